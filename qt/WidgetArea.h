@@ -1,0 +1,13 @@
+#pragma once
+
+#include <span>
+
+#include <QRect>
+#include <QRegion>
+
+#include "PixelRect.h"
+
+// Rectangles of the picture in device pixels, as the region of the widget to
+// repaint: each rounded outward to the widget's own pixels at `ratio` device
+// pixels to one, placed at `contents` and cut to it.
+[[nodiscard]] QRegion WidgetArea(std::span<const PixelRect> area, qreal ratio, const QRect& contents);
