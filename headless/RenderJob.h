@@ -12,12 +12,16 @@
 #include "Destination.h"
 #include "FrameSequence.h"
 #include "OutputFile.h"
+#include "ProgressBar.h"
 #include "RenderOptions.h"
+#include "VideoFile.h"
+#include "YuvPicture.h"
 
 // One run of the command-line renderer, in steps that each end the run when
 // they fail: plan every destination (bad input is refused before anything
-// is opened), open every output, render the frames (streaming the dump and
-// the sequence), write the pictures, finish every file, and only then put
+// is opened), open every output, render the frames (streaming the dump, the
+// sequence, the YUV4MPEG2 stream and the video), write the pictures, finish
+// every file (the video's encoder emptied first), and only then put
 // them all in place. Problems go to `errors` as one line each, prefixed with
 // the program's name and naming the option. A pending interruption ends the
 // run at the next step, with nothing put in place.
@@ -33,12 +37,12 @@ public:
     [[nodiscard]] Outcome Run();
 
 private:
-    // One of --png, --svg and --dump.
+    // One of --png, --svg, --dump, --y4m and --video.
     struct Output {
         const char* option;
         std::string path; // as given
         Destination destination;
-        std::unique_ptr<OutputFile> file;
+        std::unique_ptr<OutputFile> file; // none for --video, which writes its own
     };
 
     [[nodiscard]] Outcome Plan();
@@ -52,13 +56,25 @@ private:
     Outcome Failed(const std::string& option, const std::string& message);
     Outcome FailedWriting(const Output& output, const std::string& reason);
     [[nodiscard]] Output* Find(const char* option);
+    [[nodiscard]] Outcome PlanDestinations();
+    [[nodiscard]] Outcome OpenPlanes();
+    [[nodiscard]] YuvPicture* Planes(YuvPicture::Chroma chroma) const;
+    void ReportPadding();
+    void ShowProgress(long long done);
 
     RenderOptions m_options;
     std::ostream& m_errors;
     bool m_progressShown = false;
     std::int32_t m_seed = 0;
-    std::vector<Output> m_outputs; // in the order --png, --svg, --dump
+    std::vector<Output> m_outputs; // in the order --png, --svg, --dump, --y4m, --video
     std::optional<FrameSequence> m_sequence;
+    std::unique_ptr<VideoFile> m_video;
     std::unique_ptr<BackBuffer> m_picture;
+    // The picture as planes, converted once a frame for each chroma size
+    // that an output takes: 4:4:4 and 4:2:0.
+    std::unique_ptr<YuvPicture> m_fullPlanes;
+    std::unique_ptr<YuvPicture> m_halfPlanes;
+    // Kept from the frames to the end of encoding, which it covers too.
+    std::optional<ProgressBar> m_progress;
     std::vector<BranchRule> m_lastRules;
 };
