@@ -2,26 +2,44 @@
 where it can be, through Qt where it cannot be or where QUILLBROOK_PRESENT=qt
 asks for it. Either way the view shows exactly the picture the program holds,
 the one Ctrl+S saves (which in turn is quillbrook-render's for its seed and
-frame count); a way that cannot be had is said once, and Qt's is taken."""
+frame count); a way that cannot be had, or that the server stops taking, is
+said once, and Qt's is taken."""
 
 import glob
 import os
+import re
 import subprocess
 import tempfile
 import time
 
-from xharness import Picture, Program, XServer, check, random_seed, run_test
+from xharness import Picture, Program, RawX, XServer, check, random_seed, run_test
 
 LOCAL = "local"
 OVER_TCP = "tcp"
 
+
+def destroy_surface(server, program):
+    """Destroys the window the picture is put on, as another client could:
+    the server then refuses the puts."""
+    tree = server.tool("xwininfo", "-id", program.window, "-tree").decode()
+    # The view's picture: the window inside its one-pixel edge.
+    surfaces = re.findall(r"^\s+(0x[0-9a-f]+) .* \d+x\d+\+1\+1 ", tree, re.M)
+    check(len(surfaces) == 1, f"no one window for the picture in\n{tree}")
+    with RawX(server) as raw:
+        raw.destroy(int(surfaces[0], 16))
+
+
 # name, Xvfb's options, how the program reaches the display, QUILLBROOK_PRESENT,
-# what it says on standard error (empty: nothing).
+# what it says on standard error (empty: nothing), what happens while it runs.
 CASES = [
-    ("shared memory", ("-nolisten", "tcp"), LOCAL, "direct", ""),
-    ("Qt, as asked", ("-nolisten", "tcp"), LOCAL, "qt", ""),
-    ("no MIT-SHM", ("-nolisten", "tcp", "-extension", "MIT-SHM"), LOCAL, "direct", "the X server has no MIT-SHM"),
-    ("a display on another machine", ("-listen", "tcp"), OVER_TCP, "direct", "the X display is not on this machine"),
+    ("shared memory", ("-nolisten", "tcp"), LOCAL, "direct", "", None),
+    ("Qt, as asked", ("-nolisten", "tcp"), LOCAL, "qt", "", None),
+    ("no MIT-SHM", ("-nolisten", "tcp", "-extension", "MIT-SHM"), LOCAL, "direct", "the X server has no MIT-SHM",
+     None),
+    ("a display on another machine", ("-listen", "tcp"), OVER_TCP, "direct", "the X display is not on this machine",
+     None),
+    ("refused while running", ("-nolisten", "tcp"), LOCAL, "direct", "showing the picture through Qt from now on",
+     destroy_surface),
 ]
 
 
@@ -36,14 +54,17 @@ def saved_picture(server, home):
 
 
 def shown_as_saved(path, case, seed):
-    name, options, reach, present, said = case
+    name, options, reach, present, said, interfere = case
     with tempfile.TemporaryDirectory() as home, XServer(options=options) as server:
         if reach == OVER_TCP:
             server.env["DISPLAY"] = f"127.0.0.1:{server.number}"
         env = {"QUILLBROOK_PRESENT": present, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")}
         with Program(server, path, env, args=("--seed", str(seed))) as program:
             program.wait_for_window()
-            time.sleep(1.0)
+            time.sleep(0.5)
+            if interfere:
+                interfere(server, program)
+            time.sleep(0.5)
             program.press("space")
             time.sleep(0.5)  # the last frame on its way to the screen
             shown = program.screenshot()
