@@ -175,7 +175,7 @@ void NextFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// A frame to Y'CbCr planes, as --y4m and --video do for every frame: 4:4:4
+// A frame to Y'CbCr planes, as the stream and video outputs do for every frame: 4:4:4
 // (argument 2 is 0) or 4:2:0 (1). The frame stays within the time a frame
 // has at fifty a second only if this is a small part of it.
 void ToYuv(benchmark::State& state)

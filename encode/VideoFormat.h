@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// What a --video file is, by its extension: the container, the codec and
+// What a video file is, by its extension: the container, the codec and
 // their limits. Known without the video libraries, so that a bad request is
 // refused the same way whether or not this build can write video.
 struct VideoFormat {

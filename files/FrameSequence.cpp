@@ -99,7 +99,7 @@ bool FrameSequence::Check(std::string& error)
     if (!m_oldFrames.empty() && !m_overwrite) {
         std::sort(m_oldFrames.begin(), m_oldFrames.end());
         error = "'" + m_directory + "' already holds " + std::to_string(m_oldFrames.size()) + " frame files (" +
-                m_oldFrames.front() + " ...); give --overwrite to replace them";
+                m_oldFrames.front() + " ...)";
         return false;
     }
     return true;

@@ -23,6 +23,8 @@ public:
     // False with `error` set when the run must not begin: DIR is something
     // other than a directory, or holds frames it may not overwrite.
     [[nodiscard]] bool Check(std::string& error);
+    // Whether Check failed for frames it may not overwrite.
+    [[nodiscard]] bool KeepsOldFrames() const { return !m_oldFrames.empty() && !m_overwrite; }
     // Whether writing `destination` would fall on DIR or on a frame in it.
     [[nodiscard]] bool Covers(const Destination& destination) const;
 

@@ -2,24 +2,19 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "CommandLineReader.h"
 #include "RenderOptions.h"
 
-// Reads the command line into RenderOptions. Every option takes its value as
-// the next argument or after '='. Nothing is printed here: a refusal comes
-// back as one line naming the option and what it accepts.
-class OptionParser {
-public:
-    enum class Action { Render, Help, Version, Refuse };
+// Reads quillbrook-render's command line into RenderOptions: the shared
+// reader takes the options apart, and what only the renderer knows (sizes,
+// times, the video's quality and what the outputs need together) is read
+// here. Nothing is printed here.
+namespace OptionParser {
 
-    struct Result {
-        Action action = Action::Render;
-        RenderOptions options;
-        std::string error; // for Refuse only
-    };
+using Result = ParsedCommandLine<RenderOptions>;
 
-    // `args` excludes the program name.
-    [[nodiscard]] static Result Parse(std::span<const std::string_view> args);
-    [[nodiscard]] static std::string Usage();
-};
+// `args` excludes the program name.
+[[nodiscard]] Result Parse(std::span<const std::string> args);
+
+} // namespace OptionParser

@@ -34,13 +34,13 @@ RenderJob::Outcome RenderJob::Run()
     return Outcome::Success;
 }
 
-RenderJob::Outcome RenderJob::Failed(const std::string& option, const std::string& message)
+RenderJob::Outcome RenderJob::Failed(Option option, const std::string& message)
 {
     if (Interruption::Pending() != 0) {
         return Outcome::Interrupted;
     }
     m_progress.reset(); // the line is the error's
-    m_errors << "quillbrook-render: " << option << ": " << message << std::endl;
+    m_errors << ProgramName(Program::Render) << ": " << Spelled(option) << ": " << message << std::endl;
     return Outcome::Failure;
 }
 
@@ -60,12 +60,15 @@ RenderJob::Outcome RenderJob::Plan()
         std::string error;
         m_sequence.emplace(o.pngSequence, o.frames, o.overwrite);
         if (!m_sequence->Check(error)) {
-            Failed("--png-sequence", error);
+            if (m_sequence->KeepsOldFrames()) {
+                error += "; give " + Spelled(Option::Overwrite) + " to replace them";
+            }
+            Failed(Option::PngSequence, error);
             return Outcome::BadInput;
         }
         for (const Output& output : m_outputs) {
             if (m_sequence->Covers(output.destination)) {
-                Failed(output.option, "'" + output.path + "' lies where --png-sequence writes");
+                Failed(output.option, "'" + output.path + "' lies where " + Spelled(Option::PngSequence) + " writes");
                 return Outcome::BadInput;
             }
         }
@@ -77,14 +80,14 @@ RenderJob::Outcome RenderJob::PlanDestinations()
 {
     const RenderOptions& o = m_options;
     struct Named {
-        const char* option;
+        Option option;
         const std::string* path;
         bool dashIsStandardOutput;
     };
     m_outputs.reserve(5);
     for (const auto& [option, path, dash] :
-         {Named{"--png", &o.png, false}, Named{"--svg", &o.svg, false}, Named{"--dump", &o.dump, true},
-          Named{"--y4m", &o.y4m, true}, Named{"--video", &o.video, false}}) {
+         {Named{Option::Png, &o.png, false}, Named{Option::Svg, &o.svg, false}, Named{Option::Dump, &o.dump, true},
+          Named{Option::Y4m, &o.y4m, true}, Named{Option::Video, &o.video, false}}) {
         if (path->empty()) {
             continue;
         }
@@ -95,7 +98,8 @@ RenderJob::Outcome RenderJob::PlanDestinations()
             return Outcome::BadInput;
         }
         if (path == &o.video && destination->kind != Destination::Kind::File) {
-            Failed(option, "'" + *path + "' is not a file; a video needs one it can seek in (--y4m writes to pipes)");
+            Failed(option, "'" + *path + "' is not a file; a video needs one it can seek in (" + Spelled(Option::Y4m) +
+                               " writes to pipes)");
             return Outcome::BadInput;
         }
         // Pictures as bytes on a terminal would only garble it.
@@ -106,7 +110,7 @@ RenderJob::Outcome RenderJob::PlanDestinations()
         }
         for (const Output& earlier : m_outputs) {
             if (earlier.destination.SameAs(*destination)) {
-                Failed(option, "'" + *path + "' is also the destination of " + earlier.option);
+                Failed(option, "'" + *path + "' is also the destination of " + Spelled(earlier.option));
                 return Outcome::BadInput;
             }
         }
@@ -115,10 +119,10 @@ RenderJob::Outcome RenderJob::PlanDestinations()
     return Outcome::Success;
 }
 
-RenderJob::Output* RenderJob::Find(const char* option)
+RenderJob::Output* RenderJob::Find(Option option)
 {
     for (Output& output : m_outputs) {
-        if (std::string_view(output.option) == option) {
+        if (output.option == option) {
             return &output;
         }
     }
@@ -129,7 +133,7 @@ RenderJob::Outcome RenderJob::Open()
 {
     const RenderOptions& o = m_options;
     for (Output& output : m_outputs) {
-        if (&output == Find("--video")) {
+        if (&output == Find(Option::Video)) {
             continue;
         }
         std::string reason;
@@ -139,14 +143,14 @@ RenderJob::Outcome RenderJob::Open()
         }
     }
     if (std::string error; m_sequence && !m_sequence->Open(error)) {
-        return Failed("--png-sequence", error);
+        return Failed(Option::PngSequence, error);
     }
     // Pixels only for the pictures: the dump and the SVG need none.
-    if (Find("--png") != nullptr || m_sequence || Find("--y4m") != nullptr || Find("--video") != nullptr) {
+    if (Find(Option::Png) != nullptr || m_sequence || Find(Option::Y4m) != nullptr || Find(Option::Video) != nullptr) {
         m_picture = std::make_unique<BackBuffer>(o.width, o.height);
         if (!m_picture->HasPixels()) {
-            return Failed("--size", "not enough memory for a " + std::to_string(o.width) + "x" +
-                                        std::to_string(o.height) + " picture");
+            return Failed(Option::Size, "not enough memory for a " + std::to_string(o.width) + "x" +
+                                            std::to_string(o.height) + " picture");
         }
         // A new picture starts as the background, as every window's does.
         m_picture->FillRect(PlantStyle{}.backColor, 0, 0, o.width, o.height);
@@ -154,7 +158,7 @@ RenderJob::Outcome RenderJob::Open()
     if (const Outcome outcome = OpenPlanes(); outcome != Outcome::Success) {
         return outcome;
     }
-    if (Output* video = Find("--video")) {
+    if (Output* video = Find(Option::Video)) {
         const VideoFormat* format = VideoFormat::ForPath(o.video);
         const VideoFile::Settings settings{format, m_halfPlanes->Width(), m_halfPlanes->Height(),
                                            o.crf.value_or(format->crfDefault), RenderOptions::kFramesPerSecond};
@@ -170,8 +174,8 @@ RenderJob::Outcome RenderJob::Open()
 RenderJob::Outcome RenderJob::OpenPlanes()
 {
     const RenderOptions& o = m_options;
-    const bool y4m = Find("--y4m") != nullptr;
-    const bool video = Find("--video") != nullptr;
+    const bool y4m = Find(Option::Y4m) != nullptr;
+    const bool video = Find(Option::Video) != nullptr;
     for (const auto& [wanted, planes, chroma] :
          {std::tuple{y4m && !o.y4m420, &m_fullPlanes, YuvPicture::Chroma::Full},
           std::tuple{(y4m && o.y4m420) || video, &m_halfPlanes, YuvPicture::Chroma::Half}}) {
@@ -180,8 +184,8 @@ RenderJob::Outcome RenderJob::OpenPlanes()
         }
         *planes = std::make_unique<YuvPicture>(o.width, o.height, chroma);
         if (!(*planes)->HasPlanes()) {
-            return Failed("--size", "not enough memory for a " + std::to_string(o.width) + "x" +
-                                        std::to_string(o.height) + " picture in Y'CbCr");
+            return Failed(Option::Size, "not enough memory for a " + std::to_string(o.width) + "x" +
+                                            std::to_string(o.height) + " picture in Y'CbCr");
         }
     }
     return Outcome::Success;
@@ -198,14 +202,14 @@ void RenderJob::ReportPadding()
     if (!m_halfPlanes || !m_halfPlanes->Padded()) {
         return;
     }
-    std::string options = o.y4m420 ? "--y4m-420" : "";
+    std::string options = o.y4m420 ? Spelled(Option::Y4m420) : "";
     if (m_video) {
-        options += options.empty() ? "--video" : " and --video";
+        options += (options.empty() ? "" : " and ") + Spelled(Option::Video);
     }
     const char* repeated = o.width % 2 == 0 ? "row" : (o.height % 2 == 0 ? "column" : "column and row");
-    m_errors << "quillbrook-render: " << options << ": 4:2:0 needs even sides, so the " << o.width << "x" << o.height
-             << " picture becomes " << m_halfPlanes->Width() << "x" << m_halfPlanes->Height() << ", its last "
-             << repeated << " repeated" << std::endl;
+    m_errors << ProgramName(Program::Render) << ": " << options << ": 4:2:0 needs even sides, so the " << o.width << "x"
+             << o.height << " picture becomes " << m_halfPlanes->Width() << "x" << m_halfPlanes->Height()
+             << ", its last " << repeated << " repeated" << std::endl;
 }
 
 void RenderJob::ShowProgress(long long done)
@@ -218,12 +222,12 @@ void RenderJob::ShowProgress(long long done)
 RenderJob::Outcome RenderJob::Render()
 {
     const RenderOptions& o = m_options;
-    Output* dump = Find("--dump");
+    Output* dump = Find(Option::Dump);
     std::optional<DumpWriter> dumpWriter;
     if (dump != nullptr) {
         dumpWriter.emplace(DeviceSink(*dump->file));
     }
-    Output* y4m = Find("--y4m");
+    Output* y4m = Find(Option::Y4m);
     std::optional<Y4mWriter> y4mWriter;
     if (y4m != nullptr) {
         y4mWriter.emplace(DeviceSink(*y4m->file), RenderOptions::kFramesPerSecond);
@@ -257,13 +261,13 @@ RenderJob::Outcome RenderJob::Render()
             return PngWriter::Write(file, *m_picture, {m_seed, frame + 1, o.slider});
         };
         if (std::string error; m_sequence && !m_sequence->Write(frame, png, error)) {
-            return Failed("--png-sequence", error);
+            return Failed(Option::PngSequence, error);
         }
         if (y4mWriter && !y4mWriter->Write(*y4mPlanes)) {
             return FailedWriting(*y4m, y4m->file->Failure());
         }
         if (std::string reason; m_video && !m_video->Write(*m_halfPlanes, reason)) {
-            return FailedWriting(*Find("--video"), reason);
+            return FailedWriting(*Find(Option::Video), reason);
         }
         if (frame + 1 == o.frames) {
             m_lastRules.assign(rules.begin(), rules.end());
@@ -280,12 +284,12 @@ RenderJob::Outcome RenderJob::Render()
 RenderJob::Outcome RenderJob::WritePictures()
 {
     const RenderOptions& o = m_options;
-    if (Output* png = Find("--png");
+    if (Output* png = Find(Option::Png);
         png != nullptr && !PngWriter::Write(*png->file, *m_picture, {m_seed, o.frames, o.slider})) {
         // Where the file did not fail, the encoder ran out of memory.
         return FailedWriting(*png, png->file->Failure().empty() ? Reason(ENOMEM) : png->file->Failure());
     }
-    if (Output* svg = Find("--svg")) {
+    if (Output* svg = Find(Option::Svg)) {
         const std::string description =
             RenderCommand({m_seed, static_cast<std::uint64_t>(o.frames), o.width, o.height, o.slider});
         const std::string text = SvgWriter::Picture(m_lastRules, o.width, o.height, PlantStyle{}, description);
@@ -299,7 +303,7 @@ RenderJob::Outcome RenderJob::WritePictures()
 RenderJob::Outcome RenderJob::Finish()
 {
     if (std::string reason; m_video && !m_video->Finish([this](long long done) { ShowProgress(done); }, reason)) {
-        return FailedWriting(*Find("--video"), reason);
+        return FailedWriting(*Find(Option::Video), reason);
     }
     m_progress.reset();
     for (Output& output : m_outputs) {
@@ -308,7 +312,7 @@ RenderJob::Outcome RenderJob::Finish()
         }
     }
     if (std::string error; m_sequence && !m_sequence->Finish(error)) {
-        return Failed("--png-sequence", error);
+        return Failed(Option::PngSequence, error);
     }
     return Outcome::Success;
 }
@@ -321,10 +325,10 @@ RenderJob::Outcome RenderJob::Commit()
         }
     }
     if (std::string reason; m_video && !m_video->Commit(reason)) {
-        return FailedWriting(*Find("--video"), reason);
+        return FailedWriting(*Find(Option::Video), reason);
     }
     if (std::string error; m_sequence && !m_sequence->Commit(error)) {
-        return Failed("--png-sequence", error);
+        return Failed(Option::PngSequence, error);
     }
     return Outcome::Success;
 }

@@ -11,6 +11,7 @@
 #include "BranchRule.h"
 #include "Destination.h"
 #include "FrameSequence.h"
+#include "OptionTable.h"
 #include "OutputFile.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
@@ -37,12 +38,12 @@ public:
     [[nodiscard]] Outcome Run();
 
 private:
-    // One of --png, --svg, --dump, --y4m and --video.
+    // One file output: the picture, the SVG, the dump, the stream or the video.
     struct Output {
-        const char* option;
+        Option option;
         std::string path; // as given
         Destination destination;
-        std::unique_ptr<OutputFile> file; // none for --video, which writes its own
+        std::unique_ptr<OutputFile> file; // none for the video, which writes its own
     };
 
     [[nodiscard]] Outcome Plan();
@@ -53,9 +54,9 @@ private:
     [[nodiscard]] Outcome Commit();
 
     // Reports a failure of `option` (as an interruption, when one is pending).
-    Outcome Failed(const std::string& option, const std::string& message);
+    Outcome Failed(Option option, const std::string& message);
     Outcome FailedWriting(const Output& output, const std::string& reason);
-    [[nodiscard]] Output* Find(const char* option);
+    [[nodiscard]] Output* Find(Option option);
     [[nodiscard]] Outcome PlanDestinations();
     [[nodiscard]] Outcome OpenPlanes();
     [[nodiscard]] YuvPicture* Planes(YuvPicture::Chroma chroma) const;
@@ -66,7 +67,7 @@ private:
     std::ostream& m_errors;
     bool m_progressShown = false;
     std::int32_t m_seed = 0;
-    std::vector<Output> m_outputs; // in the order --png, --svg, --dump, --y4m, --video
+    std::vector<Output> m_outputs; // in the order of the options' rows
     std::optional<FrameSequence> m_sequence;
     std::unique_ptr<VideoFile> m_video;
     std::unique_ptr<BackBuffer> m_picture;

@@ -7,12 +7,11 @@
 
 #include "FadeSlider.h"
 #include "FramePacer.h"
+#include "OptionTable.h"
 
 // What one run of the command-line renderer does. The defaults are the
 // window's own: its default view, its slider's starting value, its clock seed.
 struct RenderOptions {
-    static constexpr int kMaxFrames = 10'000'000;
-    static constexpr int kMaxSide = 16384;
     // The window's pace, which every video and stream keeps.
     static constexpr int kFramesPerSecond = static_cast<int>(std::chrono::seconds(1) / FramePacer::kPeriod);
 
@@ -29,9 +28,9 @@ struct RenderOptions {
     std::string dump;
     std::string y4m;
     std::string video;
-    // Whether --png-sequence may replace frames already in its folder.
+    // Whether the frame sequence may replace frames already in its folder.
     bool overwrite = false;
-    // 4:2:0 rather than 4:4:4 for --y4m.
+    // 4:2:0 rather than 4:4:4 for the stream.
     bool y4m420 = false;
     // None: the video codec's own default.
     std::optional<int> crf;

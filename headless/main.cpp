@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include <QtGlobal>
@@ -19,7 +19,7 @@ namespace {
 void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::cerr << "quillbrook-render: " << message.toLocal8Bit().constData() << '\n';
+        std::cerr << ProgramName(Program::Render) << ": " << message.toLocal8Bit().constData() << '\n';
         std::abort();
     }
 }
@@ -40,20 +40,11 @@ int main(int argc, char* argv[])
 {
     StandardDescriptors::Secure();
     qInstallMessageHandler(QuietQtMessages);
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     const OptionParser::Result parsed = OptionParser::Parse(args);
-    switch (parsed.action) {
-    case OptionParser::Action::Help:
-        std::cout << OptionParser::Usage();
-        return EXIT_SUCCESS;
-    case OptionParser::Action::Version:
-        std::cout << "quillbrook-render " QUILLBROOK_VERSION "\n";
-        return EXIT_SUCCESS;
-    case OptionParser::Action::Refuse:
-        std::cerr << "quillbrook-render: " << parsed.error << '\n';
-        return 2;
-    case OptionParser::Action::Render:
-        break;
+    if (const auto answer = AnswerInsteadOfRunning(Program::Render, parsed.action, parsed.message)) {
+        (answer->onStandardError ? std::cerr : std::cout) << answer->text << '\n';
+        return answer->status;
     }
 
     Interruption::Catch();

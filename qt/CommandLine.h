@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include <QString>
 #include <QStringList>
 
+#include "CommandLineReader.h"
 #include "FadeSlider.h"
-#include "ParsedCommandLine.h"
+#include "ViewSettings.h"
 
 // How the window program was asked to run.
 struct WindowOptions {
@@ -21,22 +21,19 @@ struct WindowOptions {
     // (XSCREENSAVER_WINDOW, -window-id) or the whole screen (-root).
     std::optional<quint32> window;
     bool root = false;
+    ViewSettings view;
 };
 
 // Reads the window program's command line: its own options, and those of an
 // xscreensaver hack, with one dash or two. Nothing is printed here, and no
 // display is needed.
-class CommandLine {
-public:
-    using Action = CommandAction;
-    using Result = ParsedCommandLine<WindowOptions>;
+namespace CommandLine {
 
-    // `arguments` includes the program's name; `screensaverWindow` is the
-    // value of XSCREENSAVER_WINDOW, if set, which wins over -root and
-    // -window-id.
-    [[nodiscard]] static Result Parse(const QStringList& arguments, const char* screensaverWindow);
+using Result = ParsedCommandLine<WindowOptions>;
 
-    [[nodiscard]] static std::string Usage();
-    // A window id in hexadecimal (0x...) or decimal.
-    [[nodiscard]] static std::optional<quint32> ParseWindowId(const QString& text);
-};
+// `arguments` includes the program's name; `screensaverWindow` is the value
+// of XSCREENSAVER_WINDOW, if set, which wins over -root and -window-id.
+// `measuring`: a build for measuring, with the options only it has.
+[[nodiscard]] Result Parse(const QStringList& arguments, const char* screensaverWindow, bool measuring = false);
+
+} // namespace CommandLine

@@ -4,7 +4,7 @@
 
 #include "FadeSlider.h"
 
-EmbeddedPlant::EmbeddedPlant(std::int32_t seed, int slider) : m_view(seed)
+EmbeddedPlant::EmbeddedPlant(std::int32_t seed, int slider, const ViewSettings& view) : m_view(seed, view)
 {
     m_view.setFrameStyle(QFrame::NoFrame);
     m_view.setWindowFlag(Qt::FramelessWindowHint);

@@ -15,7 +15,7 @@
 // and ends the program when that window goes.
 class EmbeddedPlant {
 public:
-    EmbeddedPlant(std::int32_t seed, int slider);
+    EmbeddedPlant(std::int32_t seed, int slider, const ViewSettings& view);
 
     // Shows the plant in `window` (the root window when none is given).
     // False with `error` set when there is no such window to fill.

@@ -11,14 +11,16 @@
 #include <string>
 #include <system_error>
 
-FrameLog::FrameLog(const char* path)
+#include "OptionTable.h"
+
+FrameLog::FrameLog(const std::string& path)
 {
-    if (path == nullptr || *path == '\0') {
+    if (path.empty()) {
         return;
     }
     // Non-blocking, so that opening a pipe nobody reads fails at once
     // instead of waiting for a reader.
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     const int openError = errno;
     struct stat status {};
     if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -29,7 +31,8 @@ FrameLog::FrameLog(const char* path)
     if (fd >= 0) {
         close(fd);
     }
-    std::cerr << "quillbrook: QUILLBROOK_FRAME_LOG: no frame log in '" << path << "': " << reason << '\n';
+    std::cerr << "quillbrook: " << Spelled(Option::FrameLog) << ": no frame log in '" << path << "': " << reason
+              << '\n';
 }
 
 FrameLog::~FrameLog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // Each frame's start time, in steady-clock microseconds, one line a frame, to
 // a file named on request, for measuring the frame period. Only a regular
@@ -9,8 +10,8 @@
 // on standard error, and the program runs without the log.
 class FrameLog {
 public:
-    // No log when `path` is null or empty.
-    explicit FrameLog(const char* path);
+    // No log when `path` is empty.
+    explicit FrameLog(const std::string& path);
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;

@@ -9,13 +9,14 @@
 
 #include "EmbeddedPlant.h"
 #include "MonitorSeed.h"
+#include "OptionTable.h"
 #include "PlantDialog.h"
 #include "QuitOnSignals.h"
 #include "X11WindowWatch.h"
 
 namespace {
 
-// The monitor a --screen value names: a number counts from 0; anything else
+// The monitor the screen option names: a number counts from 0; anything else
 // is a name. Null when there is no such monitor.
 QScreen* ScreenNamed(const QString& value)
 {
@@ -79,15 +80,15 @@ int PlantApp::Run(const WindowOptions& options)
     const std::int32_t seed = options.seed.value_or(PlantMotion::ClockSeed());
     QScreen* screen = nullptr;
     if (!options.screen.isEmpty() && (screen = ScreenNamed(options.screen)) == nullptr) {
-        std::cerr << "quillbrook: --screen: expects " << ScreenChoices() << ", got '" << options.screen.toStdString()
-                  << "'\n";
+        std::cerr << "quillbrook: " << Spelled(Option::Screen) << ": expects " << ScreenChoices() << ", got '"
+                  << options.screen.toStdString() << "'\n";
         return 2;
     }
     const QuitOnSignals quitOnSignals;
     X11WindowWatch watch;
     try {
         if (options.window || options.root) {
-            EmbeddedPlant plant(seed, options.slider);
+            EmbeddedPlant plant(seed, options.slider, options.view);
             if (std::string error; !plant.Show(options.window, watch, error)) {
                 std::cerr << "quillbrook: " << error << '\n';
                 return 1;
@@ -98,8 +99,8 @@ int PlantApp::Run(const WindowOptions& options)
         const QList<QScreen*> screens = options.allScreens ? QGuiApplication::screens() : QList<QScreen*>{screen};
         std::vector<std::unique_ptr<PlantDialog>> dialogs;
         for (QScreen* on : screens) {
-            auto& dialog =
-                dialogs.emplace_back(std::make_unique<PlantDialog>(MonitorSeed(seed, dialogs.size()), options.slider));
+            auto& dialog = dialogs.emplace_back(
+                std::make_unique<PlantDialog>(MonitorSeed(seed, dialogs.size()), options.slider, options.view));
             // Closing any window ends the program, as does destroying it from outside.
             connect(dialog.get(), &QDialog::finished, this, [] { QCoreApplication::exit(0); });
             Place(*dialog, on, options.fullScreen || options.allScreens);

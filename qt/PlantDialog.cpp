@@ -17,12 +17,12 @@
 #include "HelpText.h"
 #include "PngWriter.h"
 
-PlantDialog::PlantDialog(std::int32_t seed, int slider, QWidget* parent)
+PlantDialog::PlantDialog(std::int32_t seed, int slider, const ViewSettings& view, QWidget* parent)
     // A main window rather than a transient dialog: it gets a taskbar entry
     // and minimise and maximise buttons from the window manager.
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
-      m_view(seed)
+      m_view(seed, view)
 {
     setWindowTitle(QStringLiteral("Quillbrook"));
     setFont(DialogUnits::DialogFont());

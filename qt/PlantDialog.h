@@ -19,7 +19,7 @@ class PlantDialog : public QDialog {
 public:
     // The plant grows from `seed`; the slider starts at `slider`.
     explicit PlantDialog(std::int32_t seed = PlantMotion::ClockSeed(), int slider = FadeSlider::kStart,
-                         QWidget* parent = nullptr);
+                         const ViewSettings& view = {}, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

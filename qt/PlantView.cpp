@@ -8,7 +8,6 @@
 #include <QtMath>
 
 #include "FramePacer.h"
-#include "MeasuringSwitches.h"
 #include "WidgetArea.h"
 
 namespace {
@@ -23,21 +22,20 @@ QImage WrapBuffer(const BackBuffer& buffer)
 }
 
 // The direct way to the screen, where it is chosen and can be had.
-std::unique_ptr<DirectPresenter> OpenPresenter()
+std::unique_ptr<DirectPresenter> OpenPresenter(ViewSettings::Presentation choice)
 {
-    const auto choice = MeasuringSwitches::PresentationChoice();
-    if (choice == MeasuringSwitches::Presentation::Qt) {
+    if (choice == ViewSettings::Presentation::Qt) {
         return nullptr;
     }
-    return DirectPresenter::Open(choice == MeasuringSwitches::Presentation::Direct);
+    return DirectPresenter::Open(choice == ViewSettings::Presentation::Direct);
 }
 
 } // namespace
 
-PlantView::PlantView(std::int32_t seed, QWidget* parent)
-    : QFrame(parent), m_frameLog(MeasuringSwitches::FrameLogPath()), m_wake([this] { PaintPending(); }),
-      m_presenter(OpenPresenter()), m_animator(*this, seed, MeasuringSwitches::ChangeTracking(),
-                                               m_presenter ? m_presenter->Allocator() : PixelAllocator(HeapPixels))
+PlantView::PlantView(std::int32_t seed, const ViewSettings& settings, QWidget* parent)
+    : QFrame(parent), m_frameLog(settings.frameLog), m_wake([this] { PaintPending(); }),
+      m_presenter(OpenPresenter(settings.presentation)),
+      m_animator(*this, seed, settings.tracking, m_presenter ? m_presenter->Allocator() : PixelAllocator(HeapPixels))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // Every visible pixel inside the edge comes from the picture.

@@ -16,6 +16,7 @@
 #include "FrameLog.h"
 #include "PlantAnimator.h"
 #include "ThreadWake.h"
+#include "ViewSettings.h"
 
 // The plant view: shows the animator's picture inside a sunken client edge.
 // It tells the animator its size in device pixels and whether it can be
@@ -23,15 +24,15 @@
 // collects them on a clock of its own, so that the animator's worker never
 // has to wake this thread for each one.
 //
-// Where a DirectPresenter can be had (see MeasuringSwitches; the choice is
-// made once, at start), the picture goes to the screen past Qt and the
+// Where a DirectPresenter can be had and is not refused (see ViewSettings;
+// the choice is made once, at start), the picture goes to the screen past Qt and the
 // worker shows its frames itself; elsewhere, or once that presenter has given
 // up, Qt paints the picture from its backing store.
 class PlantView : public QFrame, public AnimatorWindow {
     Q_OBJECT
 
 public:
-    explicit PlantView(std::int32_t seed, QWidget* parent = nullptr);
+    explicit PlantView(std::int32_t seed, const ViewSettings& settings = {}, QWidget* parent = nullptr);
     // Stops the worker before anything it uses goes.
     ~PlantView() override;
     PlantView(const PlantView&) = delete;

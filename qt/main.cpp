@@ -84,20 +84,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const CommandLine::Result parsed =
-        CommandLine::Parse(arguments, std::getenv("XSCREENSAVER_WINDOW")); // NOLINT(concurrency-mt-unsafe)
-    switch (parsed.action) {
-    case CommandLine::Action::Help:
-        std::cout << parsed.message;
-        return EXIT_SUCCESS;
-    case CommandLine::Action::Version:
-        std::cout << "quillbrook " QUILLBROOK_VERSION "\n";
-        return EXIT_SUCCESS;
-    case CommandLine::Action::Refuse:
-        std::cerr << "quillbrook: " << parsed.message << '\n';
-        return 2;
-    case CommandLine::Action::Run:
-        break;
+    const char* screensaverWindow = std::getenv("XSCREENSAVER_WINDOW"); // NOLINT(concurrency-mt-unsafe)
+    const CommandLine::Result parsed = CommandLine::Parse(arguments, screensaverWindow, QUILLBROOK_MEASURING);
+    if (const auto answer = AnswerInsteadOfRunning(Program::Window, parsed.action, parsed.message)) {
+        (answer->onStandardError ? std::cerr : std::cout) << answer->text << '\n';
+        return answer->status;
     }
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
         std::cerr << "quillbrook: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"

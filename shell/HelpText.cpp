@@ -1,6 +1,7 @@
 #include "HelpText.h"
 
 #include "FadeSlider.h"
+#include "OptionTable.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ std::string Number(int value)
 
 std::string RenderCommand(const RenderCall& call)
 {
-    return "quillbrook-render --seed " + std::to_string(call.seed) + " --frames " + std::to_string(call.frames) +
-           " --size " + Number(call.width) + "x" + Number(call.height) + " --slider " + Number(call.slider);
+    return std::string(ProgramName(Program::Render)) + " " + Spelled(Option::Seed) + " " + std::to_string(call.seed) +
+           " " + Spelled(Option::Frames) + " " + std::to_string(call.frames) + " " + Spelled(Option::Size) + " " +
+           Number(call.width) + "x" + Number(call.height) + " " + Spelled(Option::Slider) + " " + Number(call.slider);
 }
 
 HelpText WindowHelp(std::string_view version, const RenderCall& onScreen, bool savesPictures)
@@ -42,6 +44,6 @@ HelpText WindowHelp(std::string_view version, const RenderCall& onScreen, bool s
             "This run's plant grows from seed " + std::to_string(onScreen.seed) +
                 ". The picture on the screen, rendered without a window:",
         },
-        RenderCommand(onScreen) + " --png plant.png",
+        RenderCommand(onScreen) + " " + Spelled(Option::Png) + " plant.png",
     };
 }

@@ -24,5 +24,5 @@ inline constexpr NumberRange kSliderRange{FadeSlider::kMinimum, FadeSlider::kMax
 // after it; nothing otherwise.
 [[nodiscard]] std::optional<std::int64_t> WholeNumberIn(std::string_view text, NumberRange range);
 
-// "--seed: expects a whole number from -2147483648 to 2147483647, got 'x'"
+// "NAME: expects a whole number from LOW to HIGH, got 'TEXT'"
 [[nodiscard]] std::string RangeRefusal(std::string_view option, NumberRange range, std::string_view got);

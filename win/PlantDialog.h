@@ -18,7 +18,7 @@
 // NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
 class PlantDialog final : public PanelListener {
 public:
-    // Told each layout and each label text, when asked for (--report).
+    // Told each layout and each label text, when asked for.
     using Reporter = std::function<void(const std::string& line)>;
 
     PlantDialog(std::int32_t seed, int slider, Reporter reporter = {});

@@ -7,7 +7,7 @@
 // How the system started the screensaver: /s full screen, /p HWND the
 // preview inside a window of the system's, /c [HWND] the settings (also
 // with no argument at all, as Explorer's "Configure" does). Dashes serve as
-// slashes, and "/p:HWND" as "/p HWND".
+// slashes, and "/p:HWND" as "/p HWND"; the option table has the forms.
 struct SaverCommand {
     enum class Mode { FullScreen, Preview, Settings, Refuse };
 

@@ -1,6 +1,7 @@
 // quillbrook.scr: the plant as the system's screensaver.
 #include <windows.h>
 
+#include "CommandLineReader.h"
 #include "ConsoleText.h"
 #include "SaverCommand.h"
 #include "SaverSettings.h"
@@ -21,6 +22,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     case SaverCommand::Mode::Refuse:
         break;
     }
-    ConsoleText::Tell(STD_ERROR_HANDLE, "quillbrook.scr: " + command.message);
-    return 2;
+    const auto answer = AnswerInsteadOfRunning(Program::WindowsSaver, CommandAction::Refuse, command.message);
+    ConsoleText::Tell(STD_ERROR_HANDLE, answer->text);
+    return answer->status;
 }

@@ -8,19 +8,10 @@
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
 {
     const std::vector<std::string> arguments = ConsoleText::Arguments();
-    const CommandLine::Result parsed = CommandLine::Parse(arguments);
-    switch (parsed.action) {
-    case CommandLine::Action::Help:
-        ConsoleText::Tell(STD_OUTPUT_HANDLE, parsed.message);
-        return 0;
-    case CommandLine::Action::Version:
-        ConsoleText::Tell(STD_OUTPUT_HANDLE, "quillbrook " QUILLBROOK_VERSION);
-        return 0;
-    case CommandLine::Action::Refuse:
-        ConsoleText::Tell(STD_ERROR_HANDLE, "quillbrook: " + parsed.message);
-        return 2;
-    case CommandLine::Action::Run:
-        break;
+    const CommandLine::Result parsed = CommandLine::Parse(arguments, QUILLBROOK_MEASURING);
+    if (const auto answer = AnswerInsteadOfRunning(Program::WindowsWindow, parsed.action, parsed.message)) {
+        ConsoleText::Tell(answer->onStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, answer->text);
+        return answer->status;
     }
     return PlantApp::Run(parsed.options);
 }

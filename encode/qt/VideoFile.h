@@ -9,7 +9,7 @@
 
 class YuvPicture;
 
-// One --video file: pictures encoded as they come and muxed into a new file
+// One video file: pictures encoded as they come and muxed into a new file
 // beside the target, which Commit puts in its place; dropped before that,
 // the new file is removed and the old one never touched. The pictures are
 // 4:2:0 planes in BT.709 limited range, and the stream is tagged so. A

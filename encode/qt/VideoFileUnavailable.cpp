@@ -1,4 +1,4 @@
-// Builds without the FFmpeg libraries: --video is refused before a file
+// Builds without the FFmpeg libraries: video is refused before a file
 // would be opened, so only Open is ever reached, and says why.
 #include "VideoFile.h"
 

@@ -1,6 +1,6 @@
 """How the picture reaches the screen: from memory shared with the X server
-where it can be, through Qt where it cannot be or where QUILLBROOK_PRESENT=qt
-asks for it. Either way the view shows exactly the picture the program holds,
+where it can be, through Qt where it cannot be or where --present qt asks
+for it. Either way the view shows exactly the picture the program holds,
 the one Ctrl+S saves (which in turn is quillbrook-render's for its seed and
 frame count); a way that cannot be had, or that the server stops taking, is
 said once, and Qt's is taken."""
@@ -28,7 +28,7 @@ def destroy_surface(server, program):
         raw.destroy(int(surfaces[0], 16))
 
 
-# name, Xvfb's options, how the program reaches the display, QUILLBROOK_PRESENT,
+# name, Xvfb's options, how the program reaches the display, --present,
 # what it says on standard error (empty: nothing), what happens while it runs.
 CASES = [
     ("shared memory", ("-nolisten", "tcp"), LOCAL, "direct", "", None),
@@ -56,8 +56,8 @@ def shown_as_saved(path, case, seed):
     with tempfile.TemporaryDirectory() as home, XServer(options=options) as server:
         if reach == OVER_TCP:
             server.env["DISPLAY"] = f"127.0.0.1:{server.number}"
-        env = {"QUILLBROOK_PRESENT": present, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")}
-        with Program(server, path, env, args=("--seed", str(seed))) as program:
+        env = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")}
+        with Program(server, path, env, args=("--seed", str(seed), "--present", present)) as program:
             program.wait_for_window()
             time.sleep(0.5)
             if interfere:

@@ -86,10 +86,9 @@ def body(path, render_path):
     seed = random_seed() - (1 << 31)  # the program's seeds are 32-bit signed
     with tempfile.TemporaryDirectory() as work, Weston() as weston:
         frame_log = os.path.join(work, "frames")
-        env = {"QT_QPA_PLATFORM": "wayland", "QUILLBROOK_PRESENT": "direct", "QUILLBROOK_FRAME_LOG": frame_log,
-               "HOME": work, "XDG_CONFIG_HOME": os.path.join(work, ".config")}
+        env = {"QT_QPA_PLATFORM": "wayland", "HOME": work, "XDG_CONFIG_HOME": os.path.join(work, ".config")}
         with tempfile.TemporaryFile() as errors, subprocess.Popen(
-                [path, "--seed", str(seed)], env={**weston.env, **env}, stdout=subprocess.DEVNULL,
+                [path, "--seed", str(seed), "--present", "direct", "--frame-log", frame_log], env={**weston.env, **env}, stdout=subprocess.DEVNULL,
                 stderr=errors) as program:
             try:
                 deadline = time.monotonic() + 20

@@ -3,12 +3,12 @@
 # each program's --help lists, and complete option values as they should:
 # files, a directory for --png-sequence, nothing for numbers and monitors.
 #
-# usage: completions_test.sh QUILLBROOK_RENDER QUILLBROOK
+# usage: completions_test.sh QUILLBROOK_RENDER QUILLBROOK COMPLETIONS_FOLDER
 set -euo pipefail
-(($# == 2)) || { echo "usage: $0 QUILLBROOK_RENDER QUILLBROOK" >&2; exit 2; }
+(($# == 3)) || { echo "usage: $0 QUILLBROOK_RENDER QUILLBROOK COMPLETIONS_FOLDER" >&2; exit 2; }
 render=$1
 window=$2
-completions="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/completions"
+completions=$(cd "$3" && pwd)
 
 fail() {
   echo "FAILED: $*" >&2
@@ -18,11 +18,10 @@ for shell in bash zsh fish; do
   command -v "$shell" >/dev/null || fail "$shell is not installed"
 done
 
-# The options a help text lists, one a line, sorted: each table line's first
-# word. The window program's "-window, -fps, ..." line names the hack options
-# it merely ignores; no completion offers those.
+# The options a help text lists, one a line, sorted: what an indented line
+# names before its description ("  -h, --help  show ..." gives -h and --help).
 help_options() {
-  grep -oE '^  --?[a-z][a-z0-9-]*( |$)' | tr -d ' ' | sort -u
+  grep -E '^  -' | sed -E 's/^  //; s/  .*//' | tr ',' '\n' | awk '{ print $1 }' | sort -u
 }
 render_options=$("$render" --help | help_options) || fail "$render --help failed"
 window_options=$("$window" --help | help_options) || fail "$window --help failed"

@@ -26,6 +26,8 @@ struct SaverCase {
 
 class SaverCommands : public testing::TestWithParam<SaverCase> {};
 
+// Each form the system starts the screensaver in reaches its mode; the forms
+// themselves are the shared reader's.
 TEST_P(SaverCommands, ModeAndWindow)
 {
     const SaverCommand command = SaverCommand::Parse(GetParam().arguments);
@@ -38,56 +40,16 @@ using Mode = SaverCommand::Mode;
 INSTANTIATE_TEST_SUITE_P(Forms, SaverCommands,
                          testing::Values(SaverCase{"NoArgumentIsSettings", {}, Mode::Settings, 0},
                                          SaverCase{"FullScreen", {"/s"}, Mode::FullScreen, 0},
-                                         SaverCase{"FullScreenUpperCaseDash", {"-S"}, Mode::FullScreen, 0},
-                                         SaverCase{"PreviewWindowApart", {"/p", "1234"}, Mode::Preview, 1234},
-                                         SaverCase{"PreviewWindowAfterColon", {"/P:1234"}, Mode::Preview, 1234},
-                                         SaverCase{"SettingsAlone", {"/c"}, Mode::Settings, 0},
+                                         SaverCase{"Preview", {"/p", "1234"}, Mode::Preview, 1234},
                                          SaverCase{"SettingsWithOwner", {"/c:99"}, Mode::Settings, 99},
-                                         SaverCase{"PreviewWithoutWindow", {"/p"}, Mode::Refuse, 0},
-                                         SaverCase{"PreviewWindowNotANumber", {"/p", "x1"}, Mode::Refuse, 0},
-                                         SaverCase{"PreviewWindowZero", {"/p:0"}, Mode::Refuse, 0},
-                                         SaverCase{"FullScreenWithExtra", {"/s", "5"}, Mode::Refuse, 0},
-                                         SaverCase{"PreviewWithExtra", {"/p", "1", "2"}, Mode::Refuse, 0},
-                                         SaverCase{"UnknownLetter", {"/x"}, Mode::Refuse, 0},
-                                         SaverCase{"NoSlash", {"s"}, Mode::Refuse, 0}),
+                                         SaverCase{"Refused", {"/p", "x1"}, Mode::Refuse, 0}),
                          RowName());
-
-struct WindowCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    CommandLine::Action action;
-    std::string found; // in the refusal, or empty
-};
-
-class WindowCommandLines : public testing::TestWithParam<WindowCase> {};
-
-TEST_P(WindowCommandLines, ActionAndReason)
-{
-    const CommandLine::Result result = CommandLine::Parse(GetParam().arguments);
-    EXPECT_EQ(result.action, GetParam().action) << result.message;
-    EXPECT_NE(result.message.find(GetParam().found), std::string::npos) << result.message;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, WindowCommandLines,
-    testing::Values(WindowCase{"Nothing", {}, CommandLine::Action::Run, ""},
-                    WindowCase{"Help", {"--seed", "1", "--help"}, CommandLine::Action::Help, "Usage"},
-                    WindowCase{"Version", {"--version"}, CommandLine::Action::Version, ""},
-                    WindowCase{"SeedMissing", {"--seed"}, CommandLine::Action::Refuse, "--seed: missing value"},
-                    WindowCase{"SliderTooHigh",
-                               {"--slider=201"},
-                               CommandLine::Action::Refuse,
-                               "--slider: expects a whole number from 0 to 200, got '201'"},
-                    WindowCase{"Unknown", {"--bogus"}, CommandLine::Action::Refuse, "--bogus: unknown option"},
-                    WindowCase{"FlagWithValue", {"--report=1"}, CommandLine::Action::Refuse, "unknown option"},
-                    WindowCase{"Positional", {"plant"}, CommandLine::Action::Refuse, "'plant': unexpected"}),
-    RowName());
 
 TEST(WindowCommandLine, ReadsEveryOption)
 {
     const std::vector<std::string> arguments{"--seed=-7", "--slider", "0", "--fullscreen", "--report"};
-    const CommandLine::Result result = CommandLine::Parse(arguments);
-    ASSERT_EQ(result.action, CommandLine::Action::Run) << result.message;
+    const CommandLine::Result result = CommandLine::Parse(arguments, true);
+    ASSERT_EQ(result.action, CommandAction::Run) << result.message;
     EXPECT_EQ(result.options.seed, -7);
     EXPECT_EQ(result.options.slider, 0);
     EXPECT_TRUE(result.options.fullScreen);

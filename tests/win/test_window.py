@@ -1,5 +1,6 @@
-"""quillbrook.exe under wine: the window opens at the size the system's own
-dialog-unit mapping makes of its template (at 96 and at 144 dots per inch,
+"""quillbrook.exe under wine, in its build for measuring, which reports its
+layout: the window opens at the size the system's own dialog-unit mapping
+makes of its template (at 96 and at 144 dots per inch,
 the picture in device pixels), shows the plant, paused shows the
 very picture that the Linux quillbrook-render draws of the same seed and
 frames (when QUILLBROOK_RENDER names it), takes the slider's keys as a

@@ -13,8 +13,7 @@ def body(path):
     with tempfile.TemporaryDirectory() as folder:
         fifo = os.path.join(folder, "frames")
         os.mkfifo(fifo)
-        env = {"QUILLBROOK_FRAME_LOG": fifo}
-        with XServer() as server, Program(server, path, env) as program:
+        with XServer() as server, Program(server, path, args=("--frame-log", fifo)) as program:
             program.wait_for_window()
             time.sleep(0.5)
             first = program.screenshot().view(margin=3)
@@ -24,7 +23,7 @@ def body(path):
             status = program.wait_exit(timeout=1.0)
             check(status == 0, f"exit status {status} a second after Escape\n{program.errors()}")
             errors = program.errors()
-            check(errors.count("QUILLBROOK_FRAME_LOG") == 1, f"the refused frame log was not reported once:\n{errors}")
+            check(errors.count("--frame-log") == 1, f"the refused frame log was not reported once:\n{errors}")
 
 
 run_test(body)
