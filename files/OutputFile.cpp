@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Interruption.h"
@@ -39,6 +40,26 @@ std::string DirectoryReason(int error, const std::string& target)
             " (the file is replaced through a new one beside it, so '" + DirectoryOf(target) + "' must be writable)";
     }
     return reason;
+}
+
+// How many names a new file tries before it gives up.
+constexpr int kNewNameAttempts = 1000;
+
+// Renames `from` to `to` unless `to` exists (EEXIST); a file system that
+// cannot say so in one step gets a hard link and the old name removed.
+int PlaceWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return -1;
+    }
+    if (link(from.c_str(), to.c_str()) != 0) {
+        return -1;
+    }
+    unlink(from.c_str());
+    return 0;
 }
 
 } // namespace
@@ -83,6 +104,19 @@ std::unique_ptr<OutputFile> OutputFile::Open(const Destination& destination, std
         file->m_keepOwner = true;
     } else {
         file->m_permissions = 0666 & ~CurrentUmask();
+    }
+    return file;
+}
+
+std::unique_ptr<OutputFile> OutputFile::OpenNew(const std::string& path, std::string& error)
+{
+    Destination destination;
+    destination.path = path;
+    std::unique_ptr<OutputFile> file = Open(destination, error);
+    if (file) {
+        file->m_permissions = 0666 & ~CurrentUmask();
+        file->m_keepOwner = false;
+        file->m_replaces = false;
     }
     return file;
 }
@@ -175,10 +209,30 @@ bool OutputFile::Commit(std::string& error)
     if (m_mode != Mode::Replace) {
         return true;
     }
-    if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        error = DirectoryReason(errno, m_target);
-        return false;
+    if (m_replaces) {
+        if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+            error = DirectoryReason(errno, m_target);
+            return false;
+        }
+        m_committed = true;
+        return true;
     }
-    m_committed = true;
-    return true;
+    const std::string path = m_target;
+    const std::size_t dot = path.rfind('.');
+    const bool extension = dot != std::string::npos && dot > path.rfind('/') + 1;
+    for (int attempt = 1; attempt <= kNewNameAttempts; ++attempt) {
+        m_target = attempt == 1 ? path
+                                : path.substr(0, extension ? dot : path.size()) + "-" + std::to_string(attempt) +
+                                      (extension ? path.substr(dot) : "");
+        if (PlaceWithoutReplacing(m_temporary, m_target) == 0) {
+            m_committed = true;
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = DirectoryReason(errno, m_target);
+            return false;
+        }
+    }
+    error = "'" + path + "' and the names after it are all taken";
+    return false;
 }

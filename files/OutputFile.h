@@ -23,6 +23,10 @@ public:
     // Null with `error` set to the system's reason when the destination
     // cannot be opened.
     [[nodiscard]] static std::unique_ptr<OutputFile> Open(const Destination& destination, std::string& error);
+    // A new file for `path`, written beside it like a replacement but never
+    // put over a file that is there: Commit takes the first free name of
+    // `path`, then NAME-2.EXT, NAME-3.EXT and so on (see Target).
+    [[nodiscard]] static std::unique_ptr<OutputFile> OpenNew(const std::string& path, std::string& error);
     // A file at `path` that must not exist yet, written directly: for files
     // inside a directory of the run's own.
     [[nodiscard]] static std::unique_ptr<OutputFile> Create(const std::string& path, std::string& error);
@@ -44,6 +48,8 @@ public:
     // Puts a finished new file in place of the old; nothing to do for the
     // others. False with `error` set.
     [[nodiscard]] bool Commit(std::string& error);
+    // Where the file is, or goes: for OpenNew, the name Commit took.
+    [[nodiscard]] const std::string& Target() const { return m_target; }
 
 protected:
     qint64 readData(char* data, qint64 size) override;
@@ -64,5 +70,6 @@ private:
     uid_t m_owner = 0;
     gid_t m_group = 0;
     bool m_keepOwner = false;
+    bool m_replaces = true; // false: never over another file
     bool m_committed = false;
 };

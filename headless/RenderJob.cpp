@@ -258,7 +258,7 @@ RenderJob::Outcome RenderJob::Render()
             return FailedWriting(*dump, dump->file->Failure());
         }
         const auto png = [&](OutputFile& file) {
-            return PngWriter::Write(file, *m_picture, {m_seed, frame + 1, o.slider});
+            return PngWriter::Write(file, *m_picture, {m_seed, frame + 1, o.slider, ProgramName(Program::Render)});
         };
         if (std::string error; m_sequence && !m_sequence->Write(frame, png, error)) {
             return Failed(Option::PngSequence, error);
@@ -285,7 +285,8 @@ RenderJob::Outcome RenderJob::WritePictures()
 {
     const RenderOptions& o = m_options;
     if (Output* png = Find(Option::Png);
-        png != nullptr && !PngWriter::Write(*png->file, *m_picture, {m_seed, o.frames, o.slider})) {
+        png != nullptr &&
+        !PngWriter::Write(*png->file, *m_picture, {m_seed, o.frames, o.slider, ProgramName(Program::Render)})) {
         // Where the file did not fail, the encoder ran out of memory.
         return FailedWriting(*png, png->file->Failure().empty() ? Reason(ENOMEM) : png->file->Failure());
     }

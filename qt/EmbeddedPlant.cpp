@@ -19,8 +19,13 @@ bool EmbeddedPlant::Show(std::optional<quint32> window, X11WindowWatch& watch, s
     }
     const quint32 target = window.value_or(X11WindowWatch::RootWindow());
     const QSize size = X11WindowWatch::SizeOf(target);
+    const std::string name = "X11 window " + QStringLiteral("0x%1").arg(target, 0, 16).toStdString();
     if (size.isEmpty()) {
-        error = "there is no X11 window " + QStringLiteral("0x%1").arg(target, 0, 16).toStdString() + " to fill";
+        error = "there is no " + name + " to fill";
+        return false;
+    }
+    if (X11WindowWatch::TakesInputOnly(target)) {
+        error = "the " + name + " only takes input; nothing can be drawn on it";
         return false;
     }
     m_host.reset(QWindow::fromWinId(target));
@@ -28,7 +33,14 @@ bool EmbeddedPlant::Show(std::optional<quint32> window, X11WindowWatch& watch, s
     m_view.windowHandle()->setParent(m_host.get());
     m_view.setGeometry(QRect(QPoint(), size));
     m_view.show();
-    watch.Watch(target, {[this](QSize newSize) { m_view.resize(newSize); }, [] { QCoreApplication::exit(0); }});
+    // A window that is not shown lets the plant rest; shown again, it is
+    // exposed, and its paint tells the plant so.
+    watch.Watch(target, {[this](QSize newSize) { m_view.resize(newSize); }, [] { QCoreApplication::exit(0); },
+                         [this](bool mapped) {
+                             if (!mapped) {
+                                 m_view.Animator().SetSeen(false);
+                             }
+                         }});
     m_view.Animator().StartMorphWorker();
     return true;
 }

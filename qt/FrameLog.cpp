@@ -7,13 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <iostream>
-#include <string>
 #include <system_error>
 
 #include "OptionTable.h"
 
-FrameLog::FrameLog(const std::string& path)
+FrameLog::FrameLog(const std::string& path, std::ostream& errors) : m_path(path), m_errors(errors)
 {
     if (path.empty()) {
         return;
@@ -27,12 +25,11 @@ FrameLog::FrameLog(const std::string& path)
         m_fd = fd;
         return;
     }
-    const std::string reason = fd < 0 ? std::generic_category().message(openError) : "not a regular file";
     if (fd >= 0) {
         close(fd);
     }
-    std::cerr << "quillbrook: " << Spelled(Option::FrameLog) << ": no frame log in '" << path << "': " << reason
-              << '\n';
+    Refuse("no frame log in '" + path +
+           "': " + (fd < 0 ? std::generic_category().message(openError) : "not a regular file"));
 }
 
 FrameLog::~FrameLog()
@@ -42,7 +39,7 @@ FrameLog::~FrameLog()
     }
 }
 
-void FrameLog::Record(std::chrono::steady_clock::time_point start) const
+void FrameLog::Record(std::chrono::steady_clock::time_point start)
 {
     if (m_fd < 0) {
         return;
@@ -51,7 +48,23 @@ void FrameLog::Record(std::chrono::steady_clock::time_point start) const
     std::array<char, 24> line{};
     char* end = std::to_chars(line.data(), line.data() + line.size() - 1, micros).ptr;
     *end++ = '\n';
-    // A line that does not fit (a full disk) is dropped: the log never holds
-    // up a frame.
-    [[maybe_unused]] const auto written = write(m_fd, line.data(), static_cast<std::size_t>(end - line.data()));
+    const auto length = end - line.data();
+    // One try: the log never holds up a frame.
+    const ssize_t written = write(m_fd, line.data(), static_cast<std::size_t>(length));
+    if (written == length) {
+        m_length += length;
+        return;
+    }
+    const int error = written < 0 ? errno : ENOSPC;
+    // What part of the line went in is taken back.
+    [[maybe_unused]] const int truncated = ftruncate(m_fd, m_length);
+    close(m_fd);
+    m_fd = -1;
+    Refuse("no more frames logged in '" + m_path + "' after " + std::to_string(m_length) +
+           " bytes: " + std::generic_category().message(error));
+}
+
+void FrameLog::Refuse(const std::string& why)
+{
+    m_errors << "quillbrook: " << Spelled(Option::FrameLog) << ": " << why << std::endl;
 }

@@ -9,6 +9,7 @@
 
 #include "EmbeddedPlant.h"
 #include "MonitorSeed.h"
+#include "NumberOption.h"
 #include "OptionTable.h"
 #include "PlantDialog.h"
 #include "QuitOnSignals.h"
@@ -17,34 +18,34 @@
 namespace {
 
 // The monitor the screen option names: a number counts from 0; anything else
-// is a name. Null when there is no such monitor.
-QScreen* ScreenNamed(const QString& value)
+// is a name, which must name one monitor. Null, with `error` set, when there
+// is no such monitor.
+QScreen* ScreenNamed(const QString& value, std::string& error)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    bool isNumber = false;
-    const int number = value.toInt(&isNumber);
-    if (isNumber) {
-        return number >= 0 && number < screens.size() ? screens.at(number) : nullptr;
+    const std::string highest = std::to_string(screens.size() - 1);
+    if (const auto number = WholeNumberIn(value.toStdString(), {0, screens.size() - 1})) {
+        return screens.at(static_cast<qsizetype>(*number));
     }
+    QList<QScreen*> named;
+    QStringList names;
     for (QScreen* screen : screens) {
         if (screen->name() == value) {
-            return screen;
+            named << screen;
         }
-    }
-    return nullptr;
-}
-
-std::string ScreenChoices()
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QStringList names;
-    for (const QScreen* screen : screens) {
         if (!names.contains(screen->name())) {
             names << screen->name();
         }
     }
-    return "a number from 0 to " + std::to_string(screens.size() - 1) + " or a name (" +
-           names.join(QStringLiteral(", ")).toStdString() + ")";
+    if (named.size() == 1) {
+        return named.constFirst();
+    }
+    error = named.isEmpty()
+                ? "expects a number from 0 to " + highest + " or a name (" +
+                      names.join(QStringLiteral(", ")).toStdString() + "), got '" + value.toStdString() + "'"
+                : "'" + value.toStdString() + "' names " + std::to_string(named.size()) +
+                      " monitors; give a number from 0 to " + highest;
+    return nullptr;
 }
 
 void Place(PlantDialog& dialog, QScreen* screen, bool fullScreen)
@@ -55,12 +56,45 @@ void Place(PlantDialog& dialog, QScreen* screen, bool fullScreen)
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     }
     if (fullScreen) {
-        if (screen != nullptr) {
-            dialog.setGeometry(screen->geometry());
+        // A window manager fills the monitor that holds the window, and gives
+        // the window its size back when it leaves full screen; without one,
+        // the window is given the monitor's place itself.
+        if (!X11WindowWatch::WindowManagerRuns()) {
+            dialog.setGeometry((screen != nullptr ? screen : dialog.screen())->geometry());
         }
         dialog.setWindowState(Qt::WindowFullScreen);
     }
     dialog.show();
+}
+
+// Where a monitor goes while the program runs: the plant that filled it
+// ends with it (the others go on); a window on it moves to a monitor that is
+// there.
+// For as long as `context` lives.
+void FollowMonitorsGone(std::vector<std::unique_ptr<PlantDialog>>& dialogs, bool onePerMonitor, X11WindowWatch& watch,
+                        const QObject& context)
+{
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &context, [&, onePerMonitor](QScreen* gone) {
+        for (auto& dialog : dialogs) {
+            if (!dialog || dialog->screen() != gone) {
+                continue;
+            }
+            if (onePerMonitor && dialogs.size() > 1) {
+                // Its window goes by our own hand, which is no reason to end.
+                watch.Unwatch(static_cast<quint32>(dialog->winId()));
+                dialog.reset();
+                continue;
+            }
+            QScreen* primary = QGuiApplication::primaryScreen();
+            dialog->setScreen(primary);
+            if (dialog->isFullScreen()) {
+                dialog->setGeometry(primary->geometry());
+            } else {
+                dialog->move(primary->availableGeometry().center() - dialog->rect().center());
+            }
+        }
+        std::erase(dialogs, nullptr);
+    });
 }
 
 } // namespace
@@ -79,9 +113,8 @@ int PlantApp::Run(const WindowOptions& options)
 {
     const std::int32_t seed = options.seed.value_or(PlantMotion::ClockSeed());
     QScreen* screen = nullptr;
-    if (!options.screen.isEmpty() && (screen = ScreenNamed(options.screen)) == nullptr) {
-        std::cerr << "quillbrook: " << Spelled(Option::Screen) << ": expects " << ScreenChoices() << ", got '"
-                  << options.screen.toStdString() << "'\n";
+    if (std::string error; !options.screen.isEmpty() && (screen = ScreenNamed(options.screen, error)) == nullptr) {
+        std::cerr << "quillbrook: " << Spelled(Option::Screen) << ": " << error << '\n';
         return 2;
     }
     const QuitOnSignals quitOnSignals;
@@ -98,14 +131,16 @@ int PlantApp::Run(const WindowOptions& options)
         // One plant a monitor, each with a seed of its own; else one.
         const QList<QScreen*> screens = options.allScreens ? QGuiApplication::screens() : QList<QScreen*>{screen};
         std::vector<std::unique_ptr<PlantDialog>> dialogs;
+        const QObject monitorsFollowed;
         for (QScreen* on : screens) {
             auto& dialog = dialogs.emplace_back(
                 std::make_unique<PlantDialog>(MonitorSeed(seed, dialogs.size()), options.slider, options.view));
             // Closing any window ends the program, as does destroying it from outside.
             connect(dialog.get(), &QDialog::finished, this, [] { QCoreApplication::exit(0); });
             Place(*dialog, on, options.fullScreen || options.allScreens);
-            watch.Watch(static_cast<quint32>(dialog->winId()), {{}, [] { QCoreApplication::exit(0); }});
+            watch.Watch(static_cast<quint32>(dialog->winId()), {{}, [] { QCoreApplication::exit(0); }, {}});
         }
+        FollowMonitorsGone(dialogs, options.allScreens, watch, monitorsFollowed);
         return exec();
     } catch (const std::system_error& failure) {
         std::cerr << "quillbrook: cannot start the plant: " << failure.code().message() << '\n';

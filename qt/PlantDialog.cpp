@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QStandardPaths>
 
 #include "DialogTemplates.h"
 #include "DialogUnits.h"
 #include "FadeSlider.h"
 #include "HelpText.h"
+#include "OptionTable.h"
+#include "PictureFolder.h"
 #include "PngWriter.h"
 
 PlantDialog::PlantDialog(std::int32_t seed, int slider, const ViewSettings& view, QWidget* parent)
@@ -74,19 +74,20 @@ void PlantDialog::SavePicture()
 {
     const QImage picture = m_view.Snapshot();
     const PlantAnimator& animator = m_view.Animator();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = PictureFolder::Path();
     const QString path = folder + QStringLiteral("/quillbrook-%1-%2.png")
                                       .arg(animator.Seed())
                                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     std::string error;
+    std::string savedAs;
     if (picture.isNull()) {
         error = "there is no picture yet";
-    } else if (!QDir().mkpath(folder)) {
-        error = "the folder " + folder.toStdString() + " cannot be made";
-    } else if (PngWriter::Save(QFile::encodeName(path).toStdString(), picture,
-                               {animator.Seed(), static_cast<long long>(animator.FramesRendered()), m_sliderValue},
-                               error)) {
-        Tell(QMessageBox::Information, tr("Saved the picture as %1").arg(path));
+    } else if (error = PictureFolder::Make(folder);
+               error.empty() && PngWriter::SaveNew(QFile::encodeName(path).toStdString(), picture,
+                                                   {animator.Seed(), static_cast<long long>(animator.FramesRendered()),
+                                                    m_sliderValue, ProgramName(Program::Window)},
+                                                   savedAs, error)) {
+        Tell(QMessageBox::Information, tr("Saved the picture as %1").arg(QFile::decodeName(savedAs.c_str())));
         return;
     }
     Tell(QMessageBox::Warning,

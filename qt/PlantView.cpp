@@ -113,13 +113,15 @@ void PlantView::SizeBufferToView()
 void PlantView::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
-    // Minimising and restoring are watched on the top-level window.
+    // Minimising and restoring are watched on the top-level window, and
+    // its being unmapped (another virtual desktop shown) on its surface.
     if (m_watchedWindow != window()) {
         if (m_watchedWindow != nullptr) {
             m_watchedWindow->removeEventFilter(this);
         }
         m_watchedWindow = window();
         m_watchedWindow->installEventFilter(this);
+        m_watchedWindow->windowHandle()->installEventFilter(this);
     }
     m_animator.SetSeen(!window()->isMinimized());
 }
@@ -137,7 +139,9 @@ void PlantView::hideEvent(QHideEvent* event)
 
 bool PlantView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::Expose && watched == m_watchedWindow->windowHandle()) {
+        m_animator.SetSeen(IsOnScreen());
+    } else if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
         if (m_watchedWindow->isMinimized()) {
             m_animator.SetSeen(false);
         } else if (isVisible()) {

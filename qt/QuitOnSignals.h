@@ -8,6 +8,10 @@
 // stops. The handler only wakes the event loop; everything else runs there.
 class QuitOnSignals {
 public:
+    // From the first line of main: until one exists, the signals end the
+    // program at once, with status 0.
+    static void CatchFromTheStart();
+
     QuitOnSignals();
     ~QuitOnSignals();
     QuitOnSignals(const QuitOnSignals&) = delete;

@@ -11,10 +11,13 @@
 
 #include "CommandLine.h"
 #include "PlantApp.h"
+#include "QuitOnSignals.h"
 
 namespace {
 
 QtMessageHandler g_qtOutput = nullptr;
+
+constexpr const char* kWithoutDisplay = "quillbrook-render draws the plant without a display";
 
 // Qt's messages while the application starts, held back: should it fail,
 // the first says best why, and the rest would only bury it.
@@ -33,8 +36,8 @@ void EndClearlyOnFailure(QtMsgType type, const QMessageLogContext& context, cons
 {
     if (type == QtFatalMsg) {
         const QString reason = g_held.empty() ? message : g_held.front().text;
-        std::cerr << "quillbrook: cannot open a window: " << reason.section('\n', 0, 0).toStdString()
-                  << "\nquillbrook: quillbrook-render draws the plant without a display\n";
+        std::cerr << "quillbrook: cannot open a window: " << reason.section('\n', 0, 0).toStdString() << "; "
+                  << kWithoutDisplay << '\n';
         std::_Exit(1);
     }
     if (message.startsWith(QStringLiteral("QThread::start: Thread creation error"))) {
@@ -54,8 +57,8 @@ constexpr unsigned kStartSeconds = 10;
 
 extern "C" void OnStartTooLong(int /*signal*/)
 {
-    static constexpr char kMessage[] = "quillbrook: cannot open a window: the window system did not answer\n"
-                                       "quillbrook: quillbrook-render draws the plant without a display\n";
+    static constexpr char kMessage[] = "quillbrook: cannot open a window: the window system did not answer; "
+                                       "quillbrook-render draws the plant without a display\n";
     [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     _exit(1);
 }
@@ -76,10 +79,26 @@ bool IsSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
+// The screensaver forms fill a window of X11, which any display name in
+// DISPLAY reaches, Wayland or not. They need no D-Bus either: with no
+// session bus Qt would have one started for its accessibility, which would
+// outlive the hack.
+void PrepareForAnotherWindow()
+{
+    if (IsSet("DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1); // NOLINT(concurrency-mt-unsafe): no thread exists yet
+    }
+    if (!IsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        // An address of no known kind: connecting fails at once.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1); // NOLINT(concurrency-mt-unsafe)
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QuitOnSignals::CatchFromTheStart();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -91,9 +110,11 @@ int main(int argc, char** argv)
         return answer->status;
     }
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        std::cerr << "quillbrook: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"
-                     "quillbrook: quillbrook-render draws the plant without a display\n";
+        std::cerr << "quillbrook: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; " << kWithoutDisplay << '\n';
         return EXIT_FAILURE;
+    }
+    if (parsed.options.root || parsed.options.window) {
+        PrepareForAnotherWindow();
     }
     g_qtOutput = qInstallMessageHandler(EndClearlyOnFailure);
     std::signal(SIGALRM, OnStartTooLong);

@@ -9,6 +9,7 @@ QUILLBROOK_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core librsvg2-bin python3 python3-xlib procps
   xscreensaver xscreensaver-data-extra weston dbus-daemon scdoc appstream desktop-file-utils man-db fish zsh
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev
+  openbox wmctrl x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy dbus-x11
 )
 # Only for running the program: Qt's Wayland platform plugin. With it Qt runs
 # natively on a Wayland desktop (WAYLAND_DISPLAY set), crisp at fractional

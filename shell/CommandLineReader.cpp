@@ -228,7 +228,12 @@ private:
             // A name beginning with '-' is far more likely a forgotten value
             // than a file; only a stream's '-' is taken.
             if (value.starts_with("-") && !(row.standardStream && value == "-")) {
-                throw Refusal{given.typed + ": missing file name" + SeeHelp()};
+                const Spelling next = Split(value);
+                if (value == "-" || value.starts_with("--") || Find(next) != nullptr) {
+                    throw Refusal{given.typed + ": missing file name" + SeeHelp()};
+                }
+                throw Refusal{ValueRefusal(given.typed, row.option, value) + "; write ./" + value +
+                              " for a file of that name"};
             }
             if (!value.empty()) {
                 return;

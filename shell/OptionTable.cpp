@@ -17,8 +17,10 @@ constexpr unsigned kEveryWindow = kWindow | kWindowsWindow;
 constexpr unsigned kAllButSaver = kEveryWindow | kRender;
 
 // Conflicting rows share a bit of `apart`.
-constexpr unsigned kOneLength = 1U;    // frames or a duration
-constexpr unsigned kOneSaverMode = 2U; // /s, /p or /c
+constexpr unsigned kOneLength = 1U;     // frames or a duration
+constexpr unsigned kOneSaverMode = 2U;  // /s, /p or /c
+constexpr unsigned kOneTarget = 4U;     // a monitor, every monitor, the screen or another window
+constexpr unsigned kOwnWindowOnly = 8U; // full screen: not for the screen or another window
 
 constexpr NumberRange kX11WindowRange{1, 0xFFFF'FFFF};
 constexpr NumberRange kHandleRange{1, std::numeric_limits<std::int64_t>::max()};
@@ -59,6 +61,7 @@ std::vector<OptionRow> MakeRows()
         {.option = Option::FullScreen,
          .name = "fullscreen",
          .programs = kEveryWindow,
+         .apart = kOwnWindowOnly,
          .brief = "start full screen",
          .help = "start full screen (F11 or Escape leaves it)"},
         {.option = Option::Screen,
@@ -66,12 +69,14 @@ std::vector<OptionRow> MakeRows()
          .valueName = "N|NAME",
          .takes = Takes::Word,
          .programs = kWindow,
+         .apart = kOneTarget,
          .brief = "the monitor to open on",
          .help = "the monitor to open on, by number from 0 or by name",
          .expects = "a screen number or name"},
         {.option = Option::AllScreens,
          .name = "all-screens",
          .programs = kWindow,
+         .apart = kOneTarget,
          .brief = "a plant full screen on every monitor",
          .help = "a plant of its own full screen on every monitor"},
         {.option = Option::Present,
@@ -109,6 +114,7 @@ std::vector<OptionRow> MakeRows()
          .name = "root",
          .programs = kWindow,
          .section = Section::Hack,
+         .apart = kOneTarget | kOwnWindowOnly,
          .brief = "fill the screen, or the window XSCREENSAVER_WINDOW names",
          .help = "fill the screen, or the window XSCREENSAVER_WINDOW names"},
         {.option = Option::WindowId,
@@ -118,6 +124,7 @@ std::vector<OptionRow> MakeRows()
          .programs = kWindow,
          .section = Section::Hack,
          .range = kX11WindowRange,
+         .apart = kOneTarget | kOwnWindowOnly,
          .brief = "fill an X11 window",
          .help = "fill the X11 window ID (0x... or decimal)",
          .expects = "an X11 window id, 0x... or decimal"},

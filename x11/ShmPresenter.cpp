@@ -205,17 +205,7 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Open(const char* display, std::strin
         return nullptr;
     }
     const std::uint8_t completion = xcb_get_extension_data(connection, &xcb_shm_id)->first_event + XCB_SHM_COMPLETION;
-    std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(connection, completion));
-    auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int skip = 0; skip < screenNumber; ++skip) {
-        xcb_screen_next(&screen);
-    }
-    // Any window of the screen's depth can be drawn on with it.
-    presenter->m_gc = xcb_generate_id(connection);
-    const std::uint32_t noExposures = 0;
-    xcb_create_gc(connection, presenter->m_gc, screen.data->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    xcb_flush(connection);
-    return presenter;
+    return std::unique_ptr<ShmPresenter>(new ShmPresenter(connection, completion));
 }
 
 ShmPresenter::ShmPresenter(xcb_connection_t* connection, std::uint8_t completionEvent)
@@ -252,6 +242,22 @@ void ShmPresenter::Retire(std::uint32_t segment)
     m_retired.push_back(segment);
 }
 
+xcb_gcontext_t ShmPresenter::ContextFor(xcb_window_t window)
+{
+    if (window != m_gcWindow) {
+        // Any window of the same screen and depth can be drawn on with it:
+        // made anew only when the window itself is new.
+        if (m_gc != 0) {
+            xcb_free_gc(m_connection, m_gc);
+        }
+        m_gc = xcb_generate_id(m_connection);
+        const std::uint32_t noExposures = 0;
+        xcb_create_gc(m_connection, m_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        m_gcWindow = window;
+    }
+    return m_gc;
+}
+
 void ShmPresenter::DetachRetired()
 {
     const std::scoped_lock lock(m_retiredLock);
@@ -279,12 +285,13 @@ bool ShmPresenter::Send(xcb_window_t window, const BackBuffer& picture, std::spa
     }
     const auto stride = static_cast<std::uint16_t>(picture.Stride());
     const auto height = static_cast<std::uint16_t>(picture.Height());
+    const xcb_gcontext_t gc = ContextFor(window);
     for (std::size_t i = 0; i < area.size(); ++i) {
         const PixelRect& r = area[i];
         // Only the last one is answered: the server works through them in
         // order.
         const std::uint8_t sendEvent = answer && i + 1 == area.size() ? 1 : 0;
-        xcb_shm_put_image(m_connection, window, m_gc, stride, height, static_cast<std::uint16_t>(r.left),
+        xcb_shm_put_image(m_connection, window, gc, stride, height, static_cast<std::uint16_t>(r.left),
                           static_cast<std::uint16_t>(r.top), static_cast<std::uint16_t>(r.right - r.left),
                           static_cast<std::uint16_t>(r.bottom - r.top), static_cast<std::int16_t>(r.left),
                           static_cast<std::int16_t>(r.top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, sendEvent, segment, 0);
@@ -348,8 +355,9 @@ bool ShmPresenter::Fill(xcb_window_t window, std::uint32_t color, std::span<cons
                                   static_cast<std::uint16_t>(r.right - r.left),
                                   static_cast<std::uint16_t>(r.bottom - r.top)});
         }
-        xcb_change_gc(m_connection, m_gc, XCB_GC_FOREGROUND, &color);
-        xcb_poly_fill_rectangle(m_connection, window, m_gc, static_cast<std::uint32_t>(rectangles.size()),
+        const xcb_gcontext_t gc = ContextFor(window);
+        xcb_change_gc(m_connection, gc, XCB_GC_FOREGROUND, &color);
+        xcb_poly_fill_rectangle(m_connection, window, gc, static_cast<std::uint32_t>(rectangles.size()),
                                 rectangles.data());
     }
     return AwaitHandled();

@@ -80,17 +80,21 @@ private:
     void DetachRetired();
     [[nodiscard]] bool Send(xcb_window_t window, const BackBuffer& picture, std::span<const PixelRect> area,
                             bool answer);
+    // The drawing context for `window`: one of its screen, which another
+    // screen of the display would refuse.
+    [[nodiscard]] xcb_gcontext_t ContextFor(xcb_window_t window);
     // Handles whatever the server has sent.
     void Drain();
     void Fail(const std::string& why);
 
     xcb_connection_t* m_connection;
     const std::uint8_t m_completionEvent;
-    xcb_gcontext_t m_gc = 0;
 
     std::mutex m_lock;
-    bool m_working = true;      // under m_lock
-    bool m_showPending = false; // under m_lock: a Show not yet answered
+    xcb_gcontext_t m_gc = 0;     // under m_lock
+    xcb_window_t m_gcWindow = 0; // under m_lock: the window it was made for
+    bool m_working = true;       // under m_lock
+    bool m_showPending = false;  // under m_lock: a Show not yet answered
 
     std::mutex m_retiredLock;
     std::vector<std::uint32_t> m_retired; // under m_retiredLock

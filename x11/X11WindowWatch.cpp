@@ -55,6 +55,46 @@ QSize X11WindowWatch::SizeOf(quint32 window)
     return geometry ? QSize(geometry->width, geometry->height) : QSize();
 }
 
+bool X11WindowWatch::TakesInputOnly(quint32 window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    const ReplyOf<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &std::free);
+    return attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+}
+
+bool X11WindowWatch::WindowManagerRuns()
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) {
+        return true;
+    }
+    static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    const ReplyOf<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        return false;
+    }
+    const ReplyOf<xcb_get_property_reply_t> check(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, RootWindow(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t)) {
+        return false;
+    }
+    // A manager that has gone leaves the property behind, naming a window
+    // that is gone too.
+    const xcb_window_t window = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    return ReplyOf<xcb_get_geometry_reply_t>(
+               xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free) !=
+           nullptr;
+}
+
 void X11WindowWatch::Watch(quint32 window, Reactions reactions)
 {
     xcb_connection_t* connection = Connection();
@@ -84,6 +124,17 @@ bool X11WindowWatch::nativeEventFilter(const QByteArray& eventType, void* messag
         const auto watched = m_watched.find(configure->window);
         if (watched != m_watched.end() && watched->second.resized) {
             watched->second.resized(QSize(configure->width, configure->height));
+        }
+        break;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+        // Both events carry the window at the same place.
+        const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+        const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+        const auto watched = m_watched.find(window);
+        if (watched != m_watched.end() && watched->second.mapped) {
+            watched->second.mapped(mapped);
         }
         break;
     }

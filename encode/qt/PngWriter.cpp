@@ -58,15 +58,17 @@ bool PngWriter::Write(QIODevice& device, const QImage& image, const Fields& fiel
     writer.setText(kSeedKey, QString::number(fields.seed));
     writer.setText(kFramesKey, QString::number(fields.frames));
     writer.setText(kSliderKey, QString::number(fields.slider));
-    writer.setText("Software", QStringLiteral("quillbrook-render " QUILLBROOK_VERSION));
+    writer.setText("Software",
+                   QString::fromUtf8(fields.software.data(), static_cast<qsizetype>(fields.software.size())) +
+                       QStringLiteral(" " QUILLBROOK_VERSION));
     const QuietStandardError quiet;
     return writer.write(image);
 }
 
-bool PngWriter::Save(const std::string& path, const QImage& picture, const Fields& fields, std::string& error)
+bool PngWriter::SaveNew(const std::string& path, const QImage& picture, const Fields& fields, std::string& savedAs,
+                        std::string& error)
 {
-    const auto destination = Destination::Resolve(path, false, error);
-    const auto file = destination ? OutputFile::Open(*destination, error) : nullptr;
+    const auto file = OutputFile::OpenNew(path, error);
     if (!file) {
         return false;
     }
@@ -74,5 +76,9 @@ bool PngWriter::Save(const std::string& path, const QImage& picture, const Field
         error = file->Failure().empty() ? Reason(ENOMEM) : file->Failure();
         return false;
     }
-    return file->Finish(true, error) && file->Commit(error);
+    if (!file->Finish(true, error) || !file->Commit(error)) {
+        return false;
+    }
+    savedAs = file->Target();
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <string>
+#include <string_view>
 
 class BackBuffer;
 class QImage;
@@ -16,6 +17,7 @@ public:
         std::int32_t seed = 0;
         long long frames = 0;
         int slider = 0;
+        std::string_view software; // the program that made it
     };
 
     // The keys of the text fields.
@@ -28,8 +30,10 @@ public:
     [[nodiscard]] static bool Write(QIODevice& device, const QImage& image, const Fields& fields);
     [[nodiscard]] static bool Write(QIODevice& device, const BackBuffer& picture, const Fields& fields);
 
-    // Writes `picture` to `path` as a whole file, put in place only when
-    // complete. False with `error` set to the system's reason.
-    [[nodiscard]] static bool Save(const std::string& path, const QImage& picture, const Fields& fields,
-                                   std::string& error);
+    // Writes `picture` as a new file named `path`, or NAME-2.png and on
+    // where that is taken: never over another file, and put in place only
+    // when complete. The name it took, or false with `error` set to the
+    // system's reason.
+    [[nodiscard]] static bool SaveNew(const std::string& path, const QImage& picture, const Fields& fields,
+                                      std::string& savedAs, std::string& error);
 };

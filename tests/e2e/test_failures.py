@@ -1,5 +1,6 @@
 """The window program fails clearly: without a display, or with one it
-cannot reach, it says so in one line and ends with status 1; a main window
+cannot reach, it says so in one line, with what to use instead, and ends with
+status 1; a main window
 destroyed from outside ends the program; and where no thread can be started
 it says so and ends with status 1 instead of hanging."""
 
@@ -27,8 +28,8 @@ def body(path):
         run = run_without(env, path)
         check(run.returncode == 1, f"{how}: status {run.returncode}\n{run.stderr}")
         lines = run.stderr.splitlines()
-        check(len(lines) == 2 and lines[0].startswith("quillbrook: ") and HINT in lines[1],
-              f"{how}: not one line and the hint\n{run.stderr}")
+        check(len(lines) == 1 and lines[0].startswith("quillbrook: ") and HINT in lines[0],
+              f"{how}: not one line with the hint\n{run.stderr}")
 
     with XServer() as server:
         with Program(server, path) as program:

@@ -1,6 +1,7 @@
 """On an X server of two screens: --all-screens shows a plant of its own full
-screen on each, --screen 1 --fullscreen opens on the second, and a screen
-that is not there is refused with status 2."""
+screen on each, --screen 1 --fullscreen opens on the second, both from memory
+shared with the X server; a screen that is not there, a name both screens
+have, and a number with a space are refused with status 2."""
 
 import subprocess
 import time
@@ -29,23 +30,29 @@ def plants(picture):
 def body(path):
     layout = " -screen 1 ".join(f"{w}x{h}x24" for w, h in SCREENS)
     with XServer(screen=layout) as server:
-        with Program(server, path, args=("--all-screens",)) as program:
+        with Program(server, path, args=("--all-screens", "--present", "direct")) as program:
             time.sleep(2.0)
             check(program.process.poll() is None, f"--all-screens ended at once\n{program.errors()}")
             for number, size in enumerate(SCREENS):
                 picture = screen_of(server, number)
                 check((picture.width, picture.height) == size, f"screen {number} is not {size}")
                 check(plants(picture), f"--all-screens: no full-screen plant on screen {number}")
+            check(not program.errors().strip(), f"--all-screens: said\n{program.errors()}")
 
-        with Program(server, path, args=("--screen", "1", "--fullscreen")) as program:
+        with Program(server, path, args=("--screen", "1", "--fullscreen", "--present", "direct")) as program:
             time.sleep(2.0)
             check(plants(screen_of(server, 1)), "--screen 1 --fullscreen: no plant filling the second screen")
             check(not plants(screen_of(server, 0)), "--screen 1 --fullscreen: a plant on the first screen")
+            check(not program.errors().strip(), f"--screen 1 --fullscreen: said\n{program.errors()}")
 
-        with Program(server, path, args=("--screen", "2")) as program:
-            status = program.wait_exit(timeout=10)
-            check(status == 2, f"--screen 2 of two gave status {status}")
-            check("--screen" in program.errors(), f"--screen 2: the refusal does not name it\n{program.errors()}")
+        # Both screens are named "screen" (Xvfb has no monitor names).
+        for value, said in (("2", "expects a number from 0 to 1"), (" 0", "expects a number"),
+                            ("screen", "'screen' names 2 monitors")):
+            with Program(server, path, args=("--screen", value)) as program:
+                status = program.wait_exit(timeout=10)
+                check(status == 2, f"--screen {value!r} of two gave status {status}")
+                check(f"--screen: {said}" in program.errors(),
+                      f"--screen {value!r}: the refusal does not say why\n{program.errors()}")
 
 
 run_test(body)

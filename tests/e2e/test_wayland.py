@@ -5,59 +5,19 @@ frames for the same seed and picture size, and one of the frames the window
 had drawn by then. The compositor is a headless Weston that renders in
 memory, on a socket of its own."""
 
-import glob
 import os
 import subprocess
 import tempfile
 import time
 
-from xharness import (BACKGROUND, Failure, check, png_picture, private_runtime, random_seed, run_test,
-                      sanitizer_report)
+from weston import Weston
+from xharness import BACKGROUND, check, png_picture, random_seed, run_test, sanitizer_report
 
 SCREEN = (800, 600)
 # Frames the screen may lag behind the frames begun: a paint collects the
 # frames of one and a half periods, and the compositor shows it at its next
 # repaint.
 LAG = 10
-
-
-class Weston:
-    """A headless Weston on a private socket, with its screenshooter allowed."""
-
-    def __init__(self):
-        self._runtime = private_runtime()
-        self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        self.env.update(XDG_RUNTIME_DIR=self._runtime.name, WAYLAND_DISPLAY="quillbrook-test")
-        self._errors = tempfile.TemporaryFile()
-        self._weston = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={SCREEN[0]}",
-             f"--height={SCREEN[1]}", "--socket=quillbrook-test", "--no-config", "--debug"],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=self._errors)
-        socket = os.path.join(self._runtime.name, "quillbrook-test")
-        deadline = time.monotonic() + 10
-        while not os.path.exists(socket):
-            if self._weston.poll() is not None or time.monotonic() > deadline:
-                self._errors.seek(0)
-                said = self._errors.read().decode(errors="replace")
-                self.__exit__()
-                raise Failure(f"Weston did not start:\n{said}")
-            time.sleep(0.05)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self._weston.terminate()
-        self._weston.wait(timeout=10)
-        self._errors.close()
-        self._runtime.cleanup()
-
-    def screenshot(self):
-        with tempfile.TemporaryDirectory() as folder:
-            subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True, timeout=20)
-            shots = glob.glob(os.path.join(folder, "*.png"))
-            check(len(shots) == 1, f"the screenshooter wrote {shots}")
-            return png_picture(shots[0])
 
 
 def lines_in(path):
@@ -84,11 +44,12 @@ def crop(picture, left, top, width, height):
 
 def body(path, render_path):
     seed = random_seed() - (1 << 31)  # the program's seeds are 32-bit signed
-    with tempfile.TemporaryDirectory() as work, Weston() as weston:
+    with tempfile.TemporaryDirectory() as work, Weston(SCREEN) as weston:
         frame_log = os.path.join(work, "frames")
         env = {"QT_QPA_PLATFORM": "wayland", "HOME": work, "XDG_CONFIG_HOME": os.path.join(work, ".config")}
         with tempfile.TemporaryFile() as errors, subprocess.Popen(
-                [path, "--seed", str(seed), "--present", "direct", "--frame-log", frame_log], env={**weston.env, **env}, stdout=subprocess.DEVNULL,
+                [path, "--seed", str(seed), "--present", "direct", "--frame-log", frame_log],
+                env={**weston.env, **env}, stdout=subprocess.DEVNULL,
                 stderr=errors) as program:
             try:
                 deadline = time.monotonic() + 20

@@ -6,6 +6,7 @@ import os
 import random
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -111,11 +112,70 @@ class XServer:
         self._xvfb.wait(timeout=10)
         self._runtime.cleanup()
 
+    def pause(self, paused):
+        """Stops the server, so that it answers nothing, or lets it go on."""
+        self._xvfb.send_signal(signal.SIGSTOP if paused else signal.SIGCONT)
+
     def tool(self, *command, check_status=True):
         result = subprocess.run(command, env=self.env, capture_output=True, timeout=20)
         check(result.returncode == 0 or not check_status,
               f"{' '.join(command)}: {result.stderr.decode(errors='replace').strip()}")
         return result.stdout
+
+
+# Xorg with the dummy driver: a screen whose monitors RandR can add, resize
+# and remove while programs run, as on a desktop where monitors come and go.
+DUMMY_CONFIG = """
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 4096 2048
+    EndSubSection
+EndSection
+"""
+
+
+class XorgDummy(XServer):
+    """Like XServer, on Xorg's dummy driver, which only root may start."""
+
+    # pylint: disable=super-init-not-called  # the same fields, another server
+    def __init__(self):
+        self._folder = tempfile.TemporaryDirectory()
+        config = os.path.join(self._folder.name, "xorg.conf")
+        with open(config, "w", encoding="ascii") as out:
+            out.write(DUMMY_CONFIG)
+        os.mkdir(os.path.join(self._folder.name, "xorg.conf.d"))
+        read_end, write_end = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xorg", "-displayfd", str(write_end), "-config", config, "-configdir",
+             os.path.join(self._folder.name, "xorg.conf.d"), "-logfile", os.path.join(self._folder.name, "log"),
+             "-noreset", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as reader:
+            self.number = reader.readline().strip()
+        check(self.number.isdigit(), "Xorg did not start")
+        self._runtime = private_runtime()
+        self.env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        self.env.update(DISPLAY=f":{self.number}", XDG_RUNTIME_DIR=self._runtime.name)
+
+    def __exit__(self, *_):
+        super().__exit__()
+        self._folder.cleanup()
 
 
 class Picture:
@@ -192,6 +252,33 @@ class Program:
     def errors(self):
         self._stderr.seek(0)
         return self._stderr.read().decode(errors="replace")
+
+
+class FrameLog:
+    """The frames a program started with --frame-log PATH has begun."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def count(self):
+        if not os.path.exists(self.path):
+            return 0
+        with open(self.path, "rb") as log:
+            return log.read().count(b"\n")
+
+    def wait_for(self, frames, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while self.count() < frames:
+            check(time.monotonic() < deadline, f"no {frames} frames within {timeout} s")
+            time.sleep(0.05)
+
+    def resting(self, seconds=1.0):
+        """Whether no more than one frame begins within `seconds` (the one
+        under way when the rest came may still start)."""
+        time.sleep(0.3)  # the frame under way ends
+        before = self.count()
+        time.sleep(seconds)
+        return self.count() - before <= 1
 
 
 class RawX:
@@ -276,14 +363,24 @@ class RawX:
                 return False
             select.select([self._display], [], [], left)
 
-    def create_window(self, x, y, width, height, background=0x404040):
+    def create_window(self, x, y, width, height, background=0x404040, input_only=False):
         """A plain mapped window of this connection's own, as another program
         (a screensaver daemon) would give a hack to draw in; its id."""
-        window = self._root.create_window(x, y, width, height, 0, X.CopyFromParent, X.InputOutput,
-                                          X.CopyFromParent, background_pixel=background)
+        if input_only:
+            window = self._root.create_window(x, y, width, height, 0, 0, X.InputOnly, X.CopyFromParent)
+        else:
+            window = self._root.create_window(x, y, width, height, 0, X.CopyFromParent, X.InputOutput,
+                                              X.CopyFromParent, background_pixel=background)
         window.map()
         self._sync()
         return window.id
+
+    def map(self, window, mapped=True):
+        if mapped:
+            self._window(window).map()
+        else:
+            self._window(window).unmap()
+        self._sync()
 
     def resize(self, window, width, height):
         self._window(window).configure(width=width, height=height)

@@ -40,10 +40,13 @@ private slots:
                                  << "seed=clock slider=150 fullscreen=0 screen= all=0 window=none root=0 present=0 "
                                     "log= tracking=1";
         QTest::newRow("every window option")
-            << QStringList{"--seed=-7",     "--slider",  "0",      "--fullscreen", "--screen", "HDMI-1",
-                           "--all-screens", "--present", "direct", "--frame-log",  "f.log"}
+            << QStringList{"--seed=-7", "--slider",  "0",      "--fullscreen", "--screen",
+                           "HDMI-1",    "--present", "direct", "--frame-log",  "f.log"}
             << unset << false
-            << "seed=-7 slider=0 fullscreen=1 screen=HDMI-1 all=1 window=none root=0 present=2 log=f.log tracking=1";
+            << "seed=-7 slider=0 fullscreen=1 screen=HDMI-1 all=0 window=none root=0 present=2 log=f.log tracking=1";
+        QTest::newRow("every monitor") << QStringList{"--all-screens"} << unset << false
+                                       << "seed=clock slider=150 fullscreen=0 screen= all=1 window=none root=0 "
+                                          "present=0 log= tracking=1";
         QTest::newRow("root and what other hacks are given")
             << QStringList{"-root", "-window", "-fps", "--no-fps", "-mono", "-visual", "default", "-present=qt"}
             << unset << false

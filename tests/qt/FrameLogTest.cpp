@@ -1,6 +1,10 @@
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <sstream>
 
 #include <chrono>
 
@@ -40,6 +44,35 @@ private slots:
         const FrameLog log(path.toStdString());
         QVERIFY(!log.IsOpen());
         QVERIFY(timer.elapsed() < 1000);
+    }
+
+    // A file that can grow no more (here: a limit of 100 bytes, as a full
+    // disk) keeps its whole lines, and the log says once that it stopped.
+    void FileThatCannotGrowEndsWithAWholeLineAndSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frames.log"));
+        std::ostringstream errors;
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        {
+            FrameLog log(QFile::encodeName(path).toStdString(), errors);
+            const rlimit small{100, old.rlim_max};
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            for (int frame = 0; frame < 20; ++frame) {
+                log.Record(std::chrono::steady_clock::time_point(std::chrono::microseconds(1000000 + frame)));
+            }
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+            QVERIFY(!log.IsOpen());
+        }
+        std::signal(SIGXFSZ, oldHandler);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().size(), 96); // twelve lines of eight bytes
+        const std::string said = errors.str();
+        QCOMPARE(std::count(said.begin(), said.end(), '\n'), 1);
+        QVERIFY2(said.find("no more frames logged") != std::string::npos, said.c_str());
     }
 
     void DirectoryIsRefused()

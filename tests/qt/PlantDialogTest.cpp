@@ -201,10 +201,35 @@ private slots:
         QCOMPARE(picture.text("Seed"), seed);
         QVERIFY(picture.text("Frames").toLongLong() > 0);
         QCOMPARE(picture.text("Slider"), QStringLiteral("150"));
+        QVERIFY2(picture.text("Software").startsWith(QStringLiteral("quillbrook ")),
+                 qPrintable(picture.text("Software")));
         auto* told = d.dialog.findChild<QMessageBox*>();
         QVERIFY(told != nullptr && told->isVisible());
         QVERIFY2(told->text().contains(pictures.filePath(saved.constFirst())), qPrintable(told->text()));
         told->close();
+        QTRY_VERIFY(d.dialog.findChild<QMessageBox*>() == nullptr);
+
+        // A save never replaces a file: the names of this second and the
+        // next are taken, and the picture goes beside them.
+        QVERIFY(QFile::remove(pictures.filePath(saved.constFirst())));
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList taken;
+        for (const int second : {0, 1}) {
+            taken << QStringLiteral("quillbrook-%1-%2.png")
+                         .arg(seed, now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            QFile file(pictures.filePath(taken.constLast()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+        }
+        QTest::keyClick(d.slider, Qt::Key_S, Qt::ControlModifier);
+        for (const QString& name : taken) {
+            QFile file(pictures.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("mine"));
+        }
+        QCOMPARE(pictures.entryList({QStringLiteral("*.png")}).size(), 3);
+        QVERIFY(!pictures.entryList({QStringLiteral("*-2.png")}).isEmpty());
+        d.dialog.findChild<QMessageBox*>()->close();
         QTRY_VERIFY(d.dialog.findChild<QMessageBox*>() == nullptr);
 
         // With nowhere to put it, the window says why.
