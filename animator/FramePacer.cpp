@@ -2,8 +2,8 @@
 
 FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point now)
 {
-    m_deadline += kPeriod;
-    if (now - m_deadline > kPeriod) {
+    m_deadline += m_period;
+    if (now - m_deadline > m_period) {
         m_deadline = now;
     }
     return m_deadline;

@@ -9,8 +9,8 @@
 #include "FramePacer.h"
 
 PlantAnimator::PlantAnimator(AnimatorWindow& window, std::int32_t seed, BackBuffer::Tracking tracking,
-                             PixelAllocator allocate)
-    : m_window(window), m_tracking(tracking), m_allocate(std::move(allocate)), m_motion(seed)
+                             PixelAllocator allocate, Clock::duration period)
+    : m_window(window), m_tracking(tracking), m_allocate(std::move(allocate)), m_period(period), m_motion(seed)
 {
 }
 
@@ -54,6 +54,15 @@ void PlantAnimator::SetPaused(bool paused)
     const std::scoped_lock lock(m_lock);
     if (m_inputs.paused != paused) {
         m_inputs.paused = paused;
+        Changed();
+    }
+}
+
+void PlantAnimator::SetResting(bool resting)
+{
+    const std::scoped_lock lock(m_lock);
+    if (m_inputs.resting != resting) {
+        m_inputs.resting = resting;
         Changed();
     }
 }
@@ -119,7 +128,7 @@ void PlantAnimator::Painted()
 
 void PlantAnimator::MorphWorker(const std::stop_token& stop)
 {
-    FramePacer pacer(Clock::now());
+    FramePacer pacer(Clock::now(), m_period);
     Clock::time_point due = Clock::now();
     std::uint64_t appliedSize = 0;
     std::string lastFailure;
@@ -174,7 +183,7 @@ PlantAnimator::Work PlantAnimator::WaitForWork(std::unique_lock<std::mutex>& loc
             return Work::Resize;
         }
         const auto changed = [this, version = m_version] { return m_version != version; };
-        if (!m_inputs.seen || m_inputs.paused) {
+        if (!m_inputs.seen || m_inputs.paused || m_inputs.resting) {
             m_changed.wait(lock, stop, changed);
         } else if (Clock::now() < due) {
             // The paint of the previous frame is not waited for here: it

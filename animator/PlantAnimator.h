@@ -12,6 +12,7 @@
 
 #include "AnimatorWindow.h"
 #include "BackBuffer.h"
+#include "FramePacer.h"
 #include "PixelRect.h"
 #include "PlantMotion.h"
 #include "PlantStyle.h"
@@ -56,9 +57,10 @@ public:
 
     // `window` must outlive the worker; `tracking` can switch off the
     // skipping of settled tiles, for measuring; `allocate` makes the memory
-    // of every picture (on the worker thread), the heap's by default.
+    // of every picture (on the worker thread), the heap's by default;
+    // `period` is the time from frame to frame.
     PlantAnimator(AnimatorWindow& window, std::int32_t seed, BackBuffer::Tracking tracking = BackBuffer::Tracking::On,
-                  PixelAllocator allocate = HeapPixels);
+                  PixelAllocator allocate = HeapPixels, Clock::duration period = FramePacer::kPeriod);
     // Stops the worker and waits for it.
     ~PlantAnimator();
     PlantAnimator(const PlantAnimator&) = delete;
@@ -73,6 +75,9 @@ public:
     void SetSeen(bool seen);
     // While paused no frame is drawn and the picture stays.
     void SetPaused(bool paused);
+    // The same for a plant that nobody can see (see RestPolicy): it goes on
+    // from where it rested, the picture as it was.
+    void SetResting(bool resting);
     [[nodiscard]] std::uint8_t Fade() const;
     [[nodiscard]] bool IsPaused() const;
 
@@ -108,6 +113,7 @@ public:
 
     // The seed this plant grows from.
     [[nodiscard]] std::int32_t Seed() const { return m_motion.Seed(); }
+    [[nodiscard]] Clock::duration Period() const { return m_period; }
     [[nodiscard]] std::uint64_t FramesRendered() const;
 
 private:
@@ -120,6 +126,7 @@ private:
         std::uint8_t fade = 255;          // until the window sets its slider's fade, as it does before a frame
         bool seen = false;
         bool paused = false;
+        bool resting = false;
     };
 
     struct PaintHandOver {
@@ -144,6 +151,7 @@ private:
     AnimatorWindow& m_window;
     const BackBuffer::Tracking m_tracking;
     const PixelAllocator m_allocate;
+    const Clock::duration m_period;
 
     mutable std::mutex m_lock;
     std::condition_variable_any m_changed;

@@ -112,15 +112,8 @@ RenderOptions Read(const CommandLineRead& read)
                       Spelled(Option::Svg) + ", " + Spelled(Option::Dump) + ", " + Spelled(Option::Y4m) + " or " +
                       Spelled(Option::Video) + " (see " + Spelled(Option::Help) + ")"};
     }
-    if (o.y4m420 && o.y4m.empty()) {
-        throw Refusal{Spelled(Option::Y4m420) + ": only with " + Spelled(Option::Y4m)};
-    }
-    const GivenOption* crf = read.Last(Option::Crf);
-    if (crf != nullptr && o.video.empty()) {
-        throw Refusal{Spelled(Option::Crf) + ": only with " + Spelled(Option::Video)};
-    }
     if (!o.video.empty()) {
-        CheckVideo(crf, o);
+        CheckVideo(read.Last(Option::Crf), o);
     }
     return o;
 }

@@ -30,11 +30,30 @@ CommandLine::Result CommandLine::Parse(const QStringList& arguments, const char*
     if (const GivenOption* window = read.Last(Option::WindowId)) {
         o.window = static_cast<quint32>(window->number);
     }
+    o.wallpaper = read.Has(Option::Wallpaper);
+    for (const GivenOption& given : read.given) {
+        if (given.option == Option::Outputs) {
+            o.outputs.push_back(given.value);
+        }
+    }
+    // The choices' indices, in the order the table lists them.
+    if (const GivenOption* layer = read.Last(Option::Layer)) {
+        o.bottomLayer = layer->number == 1;
+    }
+    if (const GivenOption* restWhen = read.Last(Option::RestWhen)) {
+        o.rest.restWhenMaximised = restWhen->number == 1;
+    }
+    if (const GivenOption* onBattery = read.Last(Option::OnBattery)) {
+        o.rest.runOnBattery = onBattery->number == 1;
+    }
     if (const GivenOption* present = read.Last(Option::Present)) {
         o.view.presentation = static_cast<ViewSettings::Presentation>(present->number);
     }
     if (const GivenOption* log = read.Last(Option::FrameLog)) {
         o.view.frameLog = log->value;
+    }
+    if (const GivenOption* fps = read.Last(Option::Fps); fps != nullptr && !fps->value.empty()) {
+        o.view.period = FramePacer::PeriodOf(static_cast<int>(fps->number));
     }
     if (read.Has(Option::Unoptimised)) {
         o.view.tracking = BackBuffer::Tracking::Off;

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "CommandLineReader.h"
 #include "FadeSlider.h"
+#include "RestPolicy.h"
 #include "ViewSettings.h"
 
 // How the window program was asked to run.
@@ -21,6 +24,12 @@ struct WindowOptions {
     // (XSCREENSAVER_WINDOW, -window-id) or the whole screen (-root).
     std::optional<quint32> window;
     bool root = false;
+    // The desktop's own picture: a plant behind everything on every monitor
+    // (or on those named), resting by these rules.
+    bool wallpaper = false;
+    std::vector<std::string> outputs;
+    bool bottomLayer = false;
+    RestPolicy::Rules rest;
     ViewSettings view;
 };
 

@@ -35,12 +35,14 @@ bool EmbeddedPlant::Show(std::optional<quint32> window, X11WindowWatch& watch, s
     m_view.show();
     // A window that is not shown lets the plant rest; shown again, it is
     // exposed, and its paint tells the plant so.
-    watch.Watch(target, {[this](QSize newSize) { m_view.resize(newSize); }, [] { QCoreApplication::exit(0); },
-                         [this](bool mapped) {
-                             if (!mapped) {
-                                 m_view.Animator().SetSeen(false);
-                             }
-                         }});
+    watch.Watch(target, {.resized = [this](QSize newSize) { m_view.resize(newSize); },
+                         .destroyed = [] { QCoreApplication::exit(0); },
+                         .mapped =
+                             [this](bool mapped) {
+                                 if (!mapped) {
+                                     m_view.Animator().SetSeen(false);
+                                 }
+                             }});
     m_view.Animator().StartMorphWorker();
     return true;
 }

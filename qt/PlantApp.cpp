@@ -1,17 +1,15 @@
 #include "PlantApp.h"
 
 #include <iostream>
-#include <memory>
 #include <system_error>
-#include <vector>
 
 #include <QScreen>
 
+#include "DesktopPlants.h"
 #include "EmbeddedPlant.h"
-#include "MonitorSeed.h"
 #include "NumberOption.h"
 #include "OptionTable.h"
-#include "PlantDialog.h"
+#include "PlantWindows.h"
 #include "QuitOnSignals.h"
 #include "X11WindowWatch.h"
 
@@ -48,55 +46,6 @@ QScreen* ScreenNamed(const QString& value, std::string& error)
     return nullptr;
 }
 
-void Place(PlantDialog& dialog, QScreen* screen, bool fullScreen)
-{
-    if (screen != nullptr) {
-        // The monitor may belong to another X screen, with a root of its own.
-        dialog.setScreen(screen);
-        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    }
-    if (fullScreen) {
-        // A window manager fills the monitor that holds the window, and gives
-        // the window its size back when it leaves full screen; without one,
-        // the window is given the monitor's place itself.
-        if (!X11WindowWatch::WindowManagerRuns()) {
-            dialog.setGeometry((screen != nullptr ? screen : dialog.screen())->geometry());
-        }
-        dialog.setWindowState(Qt::WindowFullScreen);
-    }
-    dialog.show();
-}
-
-// Where a monitor goes while the program runs: the plant that filled it
-// ends with it (the others go on); a window on it moves to a monitor that is
-// there.
-// For as long as `context` lives.
-void FollowMonitorsGone(std::vector<std::unique_ptr<PlantDialog>>& dialogs, bool onePerMonitor, X11WindowWatch& watch,
-                        const QObject& context)
-{
-    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &context, [&, onePerMonitor](QScreen* gone) {
-        for (auto& dialog : dialogs) {
-            if (!dialog || dialog->screen() != gone) {
-                continue;
-            }
-            if (onePerMonitor && dialogs.size() > 1) {
-                // Its window goes by our own hand, which is no reason to end.
-                watch.Unwatch(static_cast<quint32>(dialog->winId()));
-                dialog.reset();
-                continue;
-            }
-            QScreen* primary = QGuiApplication::primaryScreen();
-            dialog->setScreen(primary);
-            if (dialog->isFullScreen()) {
-                dialog->setGeometry(primary->geometry());
-            } else {
-                dialog->move(primary->availableGeometry().center() - dialog->rect().center());
-            }
-        }
-        std::erase(dialogs, nullptr);
-    });
-}
-
 } // namespace
 
 PlantApp::PlantApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -120,7 +69,16 @@ int PlantApp::Run(const WindowOptions& options)
     const QuitOnSignals quitOnSignals;
     X11WindowWatch watch;
     try {
-        if (options.window || options.root) {
+        if (options.wallpaper && X11WindowWatch::WindowManagerRuns()) {
+            DesktopPlants desktop(options, seed, watch);
+            if (std::string error; !desktop.Start(error)) {
+                std::cerr << "quillbrook: " << Spelled(Option::Wallpaper) << ": " << error << '\n';
+                return 2;
+            }
+            return exec();
+        }
+        // Without a window manager the wallpaper is the root window's picture.
+        if (options.window || options.root || options.wallpaper) {
             EmbeddedPlant plant(seed, options.slider, options.view);
             if (std::string error; !plant.Show(options.window, watch, error)) {
                 std::cerr << "quillbrook: " << error << '\n';
@@ -129,18 +87,12 @@ int PlantApp::Run(const WindowOptions& options)
             return exec();
         }
         // One plant a monitor, each with a seed of its own; else one.
-        const QList<QScreen*> screens = options.allScreens ? QGuiApplication::screens() : QList<QScreen*>{screen};
-        std::vector<std::unique_ptr<PlantDialog>> dialogs;
-        const QObject monitorsFollowed;
-        for (QScreen* on : screens) {
-            auto& dialog = dialogs.emplace_back(
-                std::make_unique<PlantDialog>(MonitorSeed(seed, dialogs.size()), options.slider, options.view));
-            // Closing any window ends the program, as does destroying it from outside.
-            connect(dialog.get(), &QDialog::finished, this, [] { QCoreApplication::exit(0); });
-            Place(*dialog, on, options.fullScreen || options.allScreens);
-            watch.Watch(static_cast<quint32>(dialog->winId()), {{}, [] { QCoreApplication::exit(0); }, {}});
+        PlantWindows windows(options, seed, watch);
+        if (options.allScreens) {
+            windows.OpenOnEveryMonitor();
+        } else {
+            windows.Open(screen);
         }
-        FollowMonitorsGone(dialogs, options.allScreens, watch, monitorsFollowed);
         return exec();
     } catch (const std::system_error& failure) {
         std::cerr << "quillbrook: cannot start the plant: " << failure.code().message() << '\n';

@@ -7,12 +7,9 @@
 #include <QWindow>
 #include <QtMath>
 
-#include "FramePacer.h"
 #include "WidgetArea.h"
 
 namespace {
-
-constexpr auto kPeriod = std::chrono::duration_cast<std::chrono::milliseconds>(FramePacer::kPeriod);
 
 // The buffer's pixels seen as an image, without a copy.
 QImage WrapBuffer(const BackBuffer& buffer)
@@ -35,7 +32,8 @@ std::unique_ptr<DirectPresenter> OpenPresenter(ViewSettings::Presentation choice
 PlantView::PlantView(std::int32_t seed, const ViewSettings& settings, QWidget* parent)
     : QFrame(parent), m_frameLog(settings.frameLog), m_wake([this] { PaintPending(); }),
       m_presenter(OpenPresenter(settings.presentation)),
-      m_animator(*this, seed, settings.tracking, m_presenter ? m_presenter->Allocator() : PixelAllocator(HeapPixels))
+      m_animator(*this, seed, settings.tracking, m_presenter ? m_presenter->Allocator() : PixelAllocator(HeapPixels),
+                 settings.period)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // Every visible pixel inside the edge comes from the picture.
@@ -44,7 +42,7 @@ PlantView::PlantView(std::int32_t seed, const ViewSettings& settings, QWidget* p
     m_paintClock.setSingleShot(true);
     connect(&m_paintClock, &QTimer::timeout, this, &PlantView::PaintPending);
     if (!m_wake.IsWorking()) {
-        m_paintClock.start(kPeriod);
+        m_paintClock.start(Period());
     }
     if (m_presenter) {
         m_presenter->Start(*this, m_animator, [this](const QRegion& area) {
@@ -66,7 +64,7 @@ void PlantView::PaintPending()
         // The worker is idle or late: its next frame wakes this thread, or,
         // where it cannot, the clock looks again a period later.
         if (!m_wake.IsWorking()) {
-            m_paintClock.start(kPeriod);
+            m_paintClock.start(Period());
         }
         return;
     }
@@ -83,7 +81,7 @@ void PlantView::PaintPending()
     // The next frame is due a period after this one was asked for; collect
     // it half a period later, when it is long done and the one after it is
     // not yet begun.
-    const auto wait = *requested + kPeriod * 3 / 2 - PlantAnimator::Clock::now();
+    const auto wait = *requested + Period() * 3 / 2 - PlantAnimator::Clock::now();
     m_paintClock.start(std::max(std::chrono::duration_cast<std::chrono::milliseconds>(wait), {}));
 }
 

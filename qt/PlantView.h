@@ -67,6 +67,10 @@ private:
     // Paints what the animator has handed over, then sets the clock for the
     // next frame; with nothing handed over the clock stops.
     void PaintPending();
+    [[nodiscard]] std::chrono::milliseconds Period() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_animator.Period());
+    }
     void SizeBufferToView();
     [[nodiscard]] bool IsOnScreen() const;
     void PaintEdge(const QRegion& area);

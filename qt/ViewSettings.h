@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <chrono>
+
 #include "BackBuffer.h"
+#include "FramePacer.h"
 
 // How a plant view shows its picture and what it records, as the command
 // line asks.
@@ -17,4 +20,5 @@ struct ViewSettings {
     std::string frameLog; // a file for each frame's start; empty: none
     // Off only in a build for measuring, to compare with.
     BackBuffer::Tracking tracking = BackBuffer::Tracking::On;
+    std::chrono::steady_clock::duration period = FramePacer::kPeriod;
 };

@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "PlantApp.h"
 #include "QuitOnSignals.h"
+#include "WaylandWallpaperRun.h"
 
 namespace {
 
@@ -94,6 +95,14 @@ void PrepareForAnotherWindow()
     }
 }
 
+// Whether Qt would take Wayland: asked for, or the display is one.
+bool OnWayland()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM"); // NOLINT(concurrency-mt-unsafe): no thread exists yet
+    return platform != nullptr && *platform != '\0' ? std::string_view(platform).starts_with("wayland")
+                                                    : IsSet("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -115,6 +124,9 @@ int main(int argc, char** argv)
     }
     if (parsed.options.root || parsed.options.window) {
         PrepareForAnotherWindow();
+    }
+    if (parsed.options.wallpaper && OnWayland()) {
+        return RunWaylandWallpaper(argc, argv, parsed.options);
     }
     g_qtOutput = qInstallMessageHandler(EndClearlyOnFailure);
     std::signal(SIGALRM, OnStartTooLong);

@@ -10,6 +10,7 @@ QUILLBROOK_PACKAGES=(
   xscreensaver xscreensaver-data-extra weston dbus-daemon scdoc appstream desktop-file-utils man-db fish zsh
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev
   openbox wmctrl x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy dbus-x11
+  libwayland-dev libwayland-bin wayland-protocols sway grim python3-dbusmock
 )
 # Only for running the program: Qt's Wayland platform plugin. With it Qt runs
 # natively on a Wayland desktop (WAYLAND_DISPLAY set), crisp at fractional

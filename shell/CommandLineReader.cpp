@@ -70,6 +70,11 @@ public:
                 }
                 read.given.push_back(std::move(given));
             }
+            for (const GivenOption& given : read.given) {
+                if (const auto needed = RowOf(given.option).onlyWith; needed && !read.Has(*needed)) {
+                    throw Refusal{given.typed + ": only with " + Spelled(*needed)};
+                }
+            }
         } catch (const Refusal& refusal) {
             return {CommandAction::Refuse, {}, refusal.message};
         }
@@ -191,6 +196,9 @@ private:
     void Check(const OptionRow& row, GivenOption& given) const
     {
         const std::string& value = given.value;
+        if (row.valueOptional && value.empty()) {
+            return;
+        }
         switch (row.takes) {
         case Takes::Nothing:
             return;
@@ -203,9 +211,6 @@ private:
         case Takes::WindowId:
             if (const auto number = WindowIdIn(value, row.range)) {
                 given.number = *number;
-                return;
-            }
-            if (row.valueOptional && value.empty()) {
                 return;
             }
             break;

@@ -19,8 +19,8 @@ constexpr unsigned kAllButSaver = kEveryWindow | kRender;
 // Conflicting rows share a bit of `apart`.
 constexpr unsigned kOneLength = 1U;     // frames or a duration
 constexpr unsigned kOneSaverMode = 2U;  // /s, /p or /c
-constexpr unsigned kOneTarget = 4U;     // a monitor, every monitor, the screen or another window
-constexpr unsigned kOwnWindowOnly = 8U; // full screen: not for the screen or another window
+constexpr unsigned kOneTarget = 4U;     // a monitor, every monitor, the desktop, the screen or another window
+constexpr unsigned kOwnWindowOnly = 8U; // full screen: not for the desktop, the screen or another window
 
 constexpr NumberRange kX11WindowRange{1, 0xFFFF'FFFF};
 constexpr NumberRange kHandleRange{1, std::numeric_limits<std::int64_t>::max()};
@@ -79,6 +79,63 @@ std::vector<OptionRow> MakeRows()
          .apart = kOneTarget,
          .brief = "a plant full screen on every monitor",
          .help = "a plant of its own full screen on every monitor"},
+        {.option = Option::Wallpaper,
+         .name = "wallpaper",
+         .programs = kEveryWindow,
+         .apart = kOneTarget | kOwnWindowOnly,
+         .brief = "a plant behind everything on every monitor",
+         .help = "the desktop's own picture: a plant of its own behind every window and the desktop's icons on "
+                 "every monitor, following monitors that come and go; it rests on a monitor nobody can see"},
+        {.option = Option::Outputs,
+         .name = "output",
+         .valueName = "NAME",
+         .takes = Takes::Word,
+         .programs = kWindow,
+         .onlyWith = Option::Wallpaper,
+         .brief = "a monitor for the wallpaper",
+         .help = "with --wallpaper, only on the monitor of this name; give it again for more",
+         .expects = "a monitor's name"},
+        {.option = Option::Layer,
+         .name = "layer",
+         .valueName = "background|bottom",
+         .takes = Takes::Choice,
+         .programs = kWindow,
+         .onlyWith = Option::Wallpaper,
+         .brief = "the wallpaper's layer on Wayland",
+         .help = "with --wallpaper on Wayland, the layer the plant lies in: background (the default), or bottom "
+                 "for a desktop that covers the background with its own, as KDE Plasma's does",
+         .expects = "background or bottom"},
+        {.option = Option::RestWhen,
+         .name = "rest-when",
+         .valueName = "fullscreen|maximised",
+         .takes = Takes::Choice,
+         .programs = kEveryWindow,
+         .onlyWith = Option::Wallpaper,
+         .brief = "which windows make the wallpaper rest",
+         .help = "with --wallpaper, the plant on a monitor rests while a full-screen window covers it "
+                 "(fullscreen, the default), or a maximised one too (maximised)",
+         .expects = "fullscreen or maximised"},
+        {.option = Option::OnBattery,
+         .name = "on-battery",
+         .valueName = "rest|run",
+         .takes = Takes::Choice,
+         .programs = kEveryWindow,
+         .onlyWith = Option::Wallpaper,
+         .brief = "whether the wallpaper moves on battery",
+         .help = "with --wallpaper, whether the plants rest (the default) or run while the machine is on battery",
+         .expects = "rest or run"},
+        {.option = Option::Fps,
+         .name = "fps",
+         .valueName = "N",
+         .takes = Takes::Number,
+         .programs = kEveryWindow,
+         .range = kFpsRange,
+         .valueOptional = true,
+         .brief = "frames a second",
+         .help = "frames a second, " + RangeText(kFpsRange) + " (default " + N(kFpsRange.high) +
+                 "): the same pictures at N/50 of the speed and of the cost. -fps alone, as xscreensaver gives it to "
+                 "ask for a frame rate on the screen, is taken and shows none",
+         .expects = "a whole number"},
         {.option = Option::Present,
          .name = "present",
          .valueName = "auto|qt|direct",
@@ -129,7 +186,6 @@ std::vector<OptionRow> MakeRows()
          .help = "fill the X11 window ID (0x... or decimal)",
          .expects = "an X11 window id, 0x... or decimal"},
         {.option = Option::IgnoredWindow, .name = "window", .programs = kWindow, .section = Section::Ignored},
-        {.option = Option::IgnoredFps, .name = "fps", .programs = kWindow, .section = Section::Ignored},
         {.option = Option::IgnoredNoFps, .name = "no-fps", .programs = kWindow, .section = Section::Ignored},
         {.option = Option::IgnoredMono, .name = "mono", .programs = kWindow, .section = Section::Ignored},
         {.option = Option::IgnoredInstall, .name = "install", .programs = kWindow, .section = Section::Ignored},
@@ -222,6 +278,7 @@ std::vector<OptionRow> MakeRows()
         {.option = Option::Y4m420,
          .name = "y4m-420",
          .programs = kRender,
+         .onlyWith = Option::Y4m,
          .brief = "4:2:0 instead of 4:4:4 for the stream",
          .help = "4:2:0 instead, for tools that need it: each Cb and Cr value is the mean of 2x2 pixels (C420jpeg, "
                  "centred), and an odd side grows by one pixel that repeats its last column or row"},
@@ -240,6 +297,7 @@ std::vector<OptionRow> MakeRows()
          .valueName = "N",
          .takes = Takes::Word,
          .programs = kRender,
+         .onlyWith = Option::Video,
          .brief = "the video's quality, lower is better",
          .help = "the video's quality, lower is better: 0 to 51 for H.264 (default 18), 0 to 63 for VP9 (default "
                  "31)",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 // its `Option`, never by its spelling, so that a name is written only here.
 
 inline constexpr NumberRange kFramesRange{1, 10'000'000};
+inline constexpr NumberRange kFpsRange{1, 50};
 inline constexpr NumberRange kSideRange{1, 16384};
 
 // The programs that read a command line; a row names those that take it.
@@ -29,6 +31,12 @@ enum class Option : std::uint8_t {
     FullScreen,
     Screen,
     AllScreens,
+    Wallpaper,
+    Outputs,
+    Layer,
+    RestWhen,
+    OnBattery,
+    Fps,
     Present,
     FrameLog,
     Unoptimised,
@@ -36,7 +44,6 @@ enum class Option : std::uint8_t {
     Root,
     WindowId,
     IgnoredWindow,
-    IgnoredFps,
     IgnoredNoFps,
     IgnoredMono,
     IgnoredInstall,
@@ -95,6 +102,8 @@ struct OptionRow {
     bool valueOptional = false;
     // Rows that share a bit cannot be given together.
     unsigned apart = 0;
+    // Taken only beside this option.
+    std::optional<Option> onlyWith{};
     std::string brief{};   // for completions: a few words
     std::string help{};    // for --help
     std::string expects{}; // what a refused value should have been

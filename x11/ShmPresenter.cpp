@@ -7,11 +7,12 @@
 #include <utility>
 
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <xcb/shm.h>
+
+#include "MappedFile.h"
 
 namespace {
 
@@ -19,47 +20,6 @@ constexpr std::uint8_t kDepth = 24;
 // How long a wait for the server sleeps before it looks at the stop request
 // and at what other threads may have read off the connection meanwhile.
 constexpr int kWaitSliceMs = 10;
-
-// Memory the server can map: an anonymous file, mapped here too.
-struct MappedFile {
-    int fd = -1;
-    void* address = MAP_FAILED;
-    std::size_t bytes = 0;
-
-    static MappedFile Make(std::size_t bytes)
-    {
-        MappedFile file;
-        file.fd = memfd_create("quillbrook-picture", MFD_CLOEXEC);
-        if (file.fd < 0) {
-            return file;
-        }
-        if (bytes > static_cast<std::size_t>(std::numeric_limits<off_t>::max()) ||
-            ftruncate(file.fd, static_cast<off_t>(bytes)) != 0) {
-            file.Release();
-            return file;
-        }
-        file.address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file.fd, 0);
-        file.bytes = bytes;
-        if (file.address == MAP_FAILED) {
-            file.Release();
-        }
-        return file;
-    }
-
-    [[nodiscard]] bool IsMade() const { return address != MAP_FAILED; }
-
-    void Release()
-    {
-        if (address != MAP_FAILED) {
-            munmap(address, bytes);
-            address = MAP_FAILED;
-        }
-        if (fd >= 0) {
-            close(fd);
-            fd = -1;
-        }
-    }
-};
 
 // Why the server's pixel layout is not ours (0xXXRRGGBB words in memory),
 // or empty when it is.

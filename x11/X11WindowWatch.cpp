@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 
+#include "XcbReply.h"
+
 namespace {
 
 xcb_connection_t* Connection()
@@ -14,8 +16,6 @@ xcb_connection_t* Connection()
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
-
-template <class Reply> using ReplyOf = std::unique_ptr<Reply, decltype(&std::free)>;
 
 } // namespace
 
@@ -50,8 +50,7 @@ QSize X11WindowWatch::SizeOf(quint32 window)
     if (connection == nullptr) {
         return {};
     }
-    const ReplyOf<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    const auto geometry = Answer(connection, xcb_get_geometry(connection, window), &xcb_get_geometry_reply);
     return geometry ? QSize(geometry->width, geometry->height) : QSize();
 }
 
@@ -61,9 +60,8 @@ bool X11WindowWatch::TakesInputOnly(quint32 window)
     if (connection == nullptr) {
         return false;
     }
-    const ReplyOf<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
-        &std::free);
+    const auto attributes =
+        Answer(connection, xcb_get_window_attributes(connection, window), &xcb_get_window_attributes_reply);
     return attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
 }
 
@@ -74,25 +72,21 @@ bool X11WindowWatch::WindowManagerRuns()
         return true;
     }
     static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    const ReplyOf<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr),
-        &std::free);
+    const auto atom =
+        Answer(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), &xcb_intern_atom_reply);
     if (!atom || atom->atom == XCB_ATOM_NONE) {
         return false;
     }
-    const ReplyOf<xcb_get_property_reply_t> check(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, RootWindow(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
+    const auto check =
+        Answer(connection, xcb_get_property(connection, 0, RootWindow(), atom->atom, XCB_ATOM_WINDOW, 0, 1),
+               &xcb_get_property_reply);
     if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t)) {
         return false;
     }
     // A manager that has gone leaves the property behind, naming a window
     // that is gone too.
     const xcb_window_t window = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    return ReplyOf<xcb_get_geometry_reply_t>(
-               xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free) !=
-           nullptr;
+    return Answer(connection, xcb_get_geometry(connection, window), &xcb_get_geometry_reply) != nullptr;
 }
 
 void X11WindowWatch::Watch(quint32 window, Reactions reactions)
@@ -104,10 +98,10 @@ void X11WindowWatch::Watch(quint32 window, Reactions reactions)
     m_watched[window] = std::move(reactions);
     // Structure events on top of whatever this program already asked of the
     // window: the mask is this connection's own, and replaces it.
-    const ReplyOf<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
-        &std::free);
-    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0U) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const auto attributes =
+        Answer(connection, xcb_get_window_attributes(connection, window), &xcb_get_window_attributes_reply);
+    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0U) | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                               (m_watched[window].seen ? std::uint32_t{XCB_EVENT_MASK_VISIBILITY_CHANGE} : 0U);
     xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 }
@@ -135,6 +129,14 @@ bool X11WindowWatch::nativeEventFilter(const QByteArray& eventType, void* messag
         const auto watched = m_watched.find(window);
         if (watched != m_watched.end() && watched->second.mapped) {
             watched->second.mapped(mapped);
+        }
+        break;
+    }
+    case XCB_VISIBILITY_NOTIFY: {
+        const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+        const auto watched = m_watched.find(visibility->window);
+        if (watched != m_watched.end() && watched->second.seen) {
+            watched->second.seen(visibility->state != XCB_VISIBILITY_FULLY_OBSCURED);
         }
         break;
     }

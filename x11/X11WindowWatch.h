@@ -13,9 +13,10 @@
 class X11WindowWatch : public QAbstractNativeEventFilter {
 public:
     struct Reactions {
-        std::function<void(QSize)> resized; // may be empty
-        std::function<void()> destroyed;
-        std::function<void(bool)> mapped; // may be empty; false: unmapped
+        std::function<void(QSize)> resized{}; // may be empty, as the others
+        std::function<void()> destroyed{};
+        std::function<void(bool)> mapped{}; // false: unmapped
+        std::function<void(bool)> seen{};   // false: fully covered by other windows
     };
 
     X11WindowWatch();

@@ -245,6 +245,29 @@ TEST(PlantAnimator, DrawsTheMotionIntoAPictureOfTheWindowsSize)
     EXPECT_EQ(PictureOf(animator), ExpectedPicture(120, 90, frames, [](std::uint64_t) { return 64; }));
 }
 
+// A plant that rested goes on from where it was: no frame of the motion
+// lost, the trails as they were.
+TEST(PlantAnimator, ARestingPlantGoesOnFromWhereItRested)
+{
+    TestWindow window;
+    PlantAnimator animator(window, kSeed);
+    animator.SetFade(64);
+    animator.OnSize(120, 90);
+    animator.SetSeen(true);
+    animator.StartMorphWorker();
+    PollingPainter painter(animator, 2ms);
+    ASSERT_TRUE(Eventually([&] { return animator.FramesRendered() >= 5; }));
+    animator.SetResting(true);
+    const std::uint64_t rested = WaitUntilStill(animator);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(animator.FramesRendered(), rested);
+
+    animator.SetResting(false);
+    ASSERT_TRUE(Eventually([&] { return animator.FramesRendered() >= rested + 5; }));
+    const std::uint64_t frames = HoldStill(animator);
+    EXPECT_EQ(PictureOf(animator), ExpectedPicture(120, 90, frames, [](std::uint64_t) { return 64; }));
+}
+
 // The fade is read once, as a frame begins: a new one set while a frame is
 // drawn shows from the next frame on.
 TEST(PlantAnimator, FadeSetDuringAFrameTakesEffectFromTheNext)

@@ -1,7 +1,8 @@
-"""Monitors that go while the program runs (Xorg's dummy driver, one X screen
-with RandR monitors, as desktops have them): with --all-screens the plant of
-the monitor that went ends and the others go on; a window on it moves to a
-monitor that is there. Only root may start Xorg: elsewhere it is skipped."""
+"""Monitors that come and go while the program runs (Xorg's dummy driver, one
+X screen with RandR monitors, as desktops have them): with --all-screens the
+plant of the monitor that went ends and the others go on, and a monitor
+plugged in gets a plant; a window on a monitor that goes moves to one that
+is there. Only root may start Xorg: elsewhere it is skipped."""
 
 import os
 import sys
@@ -59,6 +60,10 @@ def body(path):
                      f"a plant stays where the right monitor was: {plant_windows(server)}")
             check(len(plant_windows(server)) == before - 1, f"plants left: {plant_windows(server)}")
             check(program.process.poll() is None, f"the other plants ended with it\n{program.errors()}")
+            two_monitors(server)
+            wait_for(lambda: any(x >= 1280 for x, *_ in plant_windows(server)),
+                     f"no plant on the monitor plugged in again: {plant_windows(server)}")
+        unplug_right(server)
 
         two_monitors(server)
         with Program(server, path, args=("--screen", "RIGHT")) as program:

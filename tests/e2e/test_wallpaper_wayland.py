@@ -1,0 +1,197 @@
+"""quillbrook --wallpaper on a headless sway with two outputs of different
+sizes and scales: each output shows, pixel for pixel, one of
+quillbrook-render's frames for its own seed and device size; a full-screen
+window over an output makes its plant rest (the other goes on; both covered,
+they cost nothing), and closing it lets the plant go on where it was; outputs turned off, added and rescaled while
+it runs are followed. On a compositor without the layer shell (Weston) it
+says so in one line, with status 2."""
+
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+from sway import Sway
+from weston import Weston
+from xharness import BACKGROUND, DEPTH_COLOURS, FrameLog, check, png_picture, random_seed, run_test
+
+OUTPUTS = [("HEADLESS-1", 800, 600, 1), ("HEADLESS-2", 640, 480, 2)]
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+class Wallpaper:
+    def __init__(self, path, sway, folder, *args):
+        self.log = FrameLog(os.path.join(folder, "frames"))
+        self._errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([path, "--wallpaper", "--frame-log", self.log.path, *args], env=sway.env,
+                                        stdout=subprocess.DEVNULL, stderr=self._errors)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self._errors.close()
+
+    def errors(self):
+        self._errors.seek(0)
+        return self._errors.read().decode(errors="replace")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def cpu_percent(self, seconds):
+        def ticks():
+            with open(f"/proc/{self.process.pid}/stat", encoding="ascii") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])
+        before = ticks()
+        time.sleep(seconds)
+        return 100.0 * (ticks() - before) / CLOCK_TICKS / seconds
+
+    def end(self):
+        self.process.send_signal(signal.SIGTERM)
+        status = self.process.wait(timeout=10)
+        check(status == 0, f"the wallpaper ended with status {status}\n{self.errors()}")
+
+
+def rendered(render, folder, seed, size, frames):
+    """quillbrook-render's frames 1 to `frames` as pictures, by frame."""
+    sequence = os.path.join(folder, f"render-{seed}-{size}")
+    subprocess.run([render, "--seed", str(seed), "--frames", str(frames), "--size", size, "--png-sequence", sequence,
+                    "--overwrite"], check=True, capture_output=True, timeout=120)
+    return lambda frame: png_picture(os.path.join(sequence, f"frame-{frame - 1:06d}.png"))
+
+
+def shows_frame(sway, output, log, frames_of, spread=10):
+    """Which of quillbrook-render's frames the output shows, among those
+    around the frames begun, or None. A compositor that reads the buffer
+    where it lies may catch a frame being drawn: a few looks."""
+    for _ in range(4):
+        shown = sway.screenshot(output).pixels
+        around = log()
+        for frame in range(max(1, around - spread), around + spread + 1):
+            if frames_of(frame).pixels == shown:
+                return frame
+        time.sleep(0.3)
+    return None
+
+
+def plant_shown(picture):
+    colours = {picture.pixel(x, y) for y in range(0, picture.height, 3) for x in range(0, picture.width, 3)}
+    return BACKGROUND in colours and any(c in colours for c in DEPTH_COLOURS)
+
+
+def exact_on_every_output(path, render, folder):
+    seed = random_seed() - (1 << 31)
+    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder, "--seed", str(seed), "--fps", "10") as wallpaper:
+        wallpaper.log.wait_for(40, timeout=20)
+        for number, (name, width, height, _) in enumerate(OUTPUTS):
+            # Both plants log their frames in the one file.
+            frames_of = rendered(render, folder, seed + number, f"{width}x{height}", wallpaper.log.count() // 2 + 60)
+            frame = shows_frame(sway, name, lambda: wallpaper.log.count() // 2, frames_of)
+            check(frame is not None, f"{name} shows none of the frames around {wallpaper.log.count() // 2} of "
+                  f"seed {seed + number} at {width}x{height}")
+            print(f"{name}: frame {frame} of seed {seed + number}, {width}x{height}")
+        wallpaper.end()
+
+
+def full_screen_window_rests_the_plant(path, render, folder):
+    seed = random_seed() - (1 << 31)
+    name, width, height, _ = OUTPUTS[0]
+    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder, "--seed", str(seed), "--output", name, "--fps",
+                                          "10") as wallpaper:
+        wallpaper.log.wait_for(20)
+        window = full_screen_window(sway, path, name)
+        try:
+            check(wallpaper.log.resting(seconds=1.5), "the plant draws on under a full-screen window")
+            rested = wallpaper.log.count()
+        finally:
+            window.terminate()
+            window.wait(timeout=10)
+        wallpaper.log.wait_for(rested + 10, timeout=10)
+        frames_of = rendered(render, folder, seed, f"{width}x{height}", rested + 80)
+        frame = shows_frame(sway, name, wallpaper.log.count, frames_of)
+        check(frame is not None, f"after the rest {name} shows none of the frames around {wallpaper.log.count()}: "
+              f"it did not go on from where it rested")
+        wallpaper.end()
+
+
+def full_screen_window(sway, path, output):
+    """The Qt window, made full screen by sway on `output`."""
+    window = subprocess.Popen([path], env=dict(sway.env, QT_QPA_PLATFORM="wayland"), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 10
+    while f'"pid": {window.pid},' not in sway.msg("-t", "get_tree"):
+        check(window.poll() is None and time.monotonic() < deadline, f"the window for {output} did not come")
+        time.sleep(0.05)
+    sway.msg(f"[pid={window.pid}]", "move", "to", "output", output)
+    sway.msg(f"[pid={window.pid}]", "fullscreen", "enable")
+    time.sleep(0.5)
+    return window
+
+
+def covered_outputs_rest_one_by_one(path, folder):
+    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder) as wallpaper:
+        wallpaper.log.wait_for(50)
+        windows = [full_screen_window(sway, path, OUTPUTS[0][0])]
+        try:
+            first = sway.screenshot(OUTPUTS[1][0]).pixels
+            time.sleep(0.5)
+            check(sway.screenshot(OUTPUTS[1][0]).pixels != first, "the uncovered output's plant stopped too")
+            windows.append(full_screen_window(sway, path, OUTPUTS[1][0]))
+            check(wallpaper.log.resting(), "plants draw on under full-screen windows")
+            cpu = wallpaper.cpu_percent(3.0)
+            print(f"both outputs covered: {cpu:.2f}% of a core")
+            check(cpu < 0.3, f"resting plants take {cpu:.2f}% of a core")
+        finally:
+            for window in windows:
+                window.terminate()
+                window.wait(timeout=10)
+        wallpaper.log.wait_for(wallpaper.log.count() + 20, timeout=5)
+        wallpaper.end()
+
+
+def outputs_come_and_go(path, folder):
+    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder) as wallpaper:
+        wallpaper.log.wait_for(20)
+        sway.msg("output", "HEADLESS-2", "disable")
+        sway.msg("create_output")
+        sway.msg("output", "HEADLESS-1", "scale", "2")
+        time.sleep(1.0)
+        check(wallpaper.alive(), f"the wallpaper ended as outputs changed\n{wallpaper.errors()}")
+        outputs = [line.split()[1] for line in sway.msg("-t", "get_outputs", "-p").splitlines()
+                   if line.startswith("Output ")]
+        check("HEADLESS-3" in outputs, f"no output was added: {outputs}")
+        for output in ("HEADLESS-1", "HEADLESS-3"):
+            check(plant_shown(sway.screenshot(output)), f"no plant on {output}")
+        sway.msg("output", "HEADLESS-2", "enable")
+        time.sleep(1.0)
+        check(plant_shown(sway.screenshot("HEADLESS-2")), "no plant on HEADLESS-2 once it is back")
+        wallpaper.end()
+
+
+def refused_without_layer_shell(path):
+    with Weston() as weston:
+        run = subprocess.run([path, "--wallpaper"], env=weston.env, capture_output=True, text=True, timeout=20)
+        lines = run.stderr.splitlines()
+        check(run.returncode == 2 and len(lines) == 1 and "layer shell" in lines[0],
+              f"Weston: status {run.returncode}\n{run.stderr}")
+
+
+def body(path, render):
+    with tempfile.TemporaryDirectory() as folder:
+        for case in (exact_on_every_output, full_screen_window_rests_the_plant):
+            print(case.__name__, flush=True)
+            case(path, render, folder)
+        for case in (covered_outputs_rest_one_by_one, outputs_come_and_go):
+            print(case.__name__, flush=True)
+            case(path, folder)
+    print("refused_without_layer_shell", flush=True)
+    refused_without_layer_shell(path)
+
+
+run_test(body, tools=("sway", "swaymsg", "grim", "weston", "convert"))

@@ -1,0 +1,137 @@
+"""quillbrook --wallpaper on X11 with a window manager (openbox): on Xorg with
+two RandR monitors, one window of the desktop's type per monitor, each the
+size of its monitor and below a normal window; the plant of a monitor whose
+active window goes full screen rests while the other goes on; a monitor
+removed ends its plant only. --all-screens and --screen RIGHT --fullscreen
+land on their monitors. With a mock UPower on a private system bus, going on
+battery rests every plant within a second, and back on mains they go on;
+--on-battery run keeps them moving. Xorg starts only for root: elsewhere the
+monitors' part is skipped."""
+
+import os
+import subprocess
+import tempfile
+import time
+
+import dbusmock
+
+from test_monitors import two_monitors, unplug_right, wait_for
+from xharness import FrameLog, Program, XorgDummy, XServer, check, run_test
+
+
+class Openbox:
+    def __init__(self, server):
+        self._process = subprocess.Popen(["openbox"], env=server.env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while server.tool("wmctrl", "-m", check_status=False) == b"":
+            check(time.monotonic() < deadline, "openbox did not start")
+            time.sleep(0.1)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self._process.terminate()
+        self._process.wait(timeout=10)
+
+
+def desktop_windows(server):
+    """(window id, x, y, width, height) of each window of the desktop's type."""
+    found = []
+    for line in server.tool("wmctrl", "-lG").decode().splitlines():
+        window, desktop, x, y, width, height = line.split()[:6]
+        kind = server.tool("xprop", "-id", window, "_NET_WM_WINDOW_TYPE").decode()
+        if "_NET_WM_WINDOW_TYPE_DESKTOP" in kind:
+            found.append((window, int(x), int(y), int(width), int(height)))
+    return sorted(found, key=lambda w: w[1])
+
+
+def managed_windows(server):
+    """(x, y, width, height) of each window the window manager keeps."""
+    return sorted(tuple(map(int, line.split()[2:6])) for line in server.tool("wmctrl", "-lG").decode().splitlines())
+
+
+def stacking_order(server):
+    """The managed windows, bottom to top."""
+    listing = server.tool("xprop", "-root", "_NET_CLIENT_LIST_STACKING").decode()
+    return [int(window.strip(), 16) for window in listing.split("#", 1)[1].split(",")]
+
+
+def on_monitors(path):
+    with XorgDummy() as server:
+        two_monitors(server)
+        with Openbox(server), tempfile.TemporaryDirectory() as folder:
+            log = FrameLog(os.path.join(folder, "frames"))
+            with Program(server, path, args=("--wallpaper", "--fps", "10", "--frame-log", log.path)) as wallpaper:
+                wait_for(lambda: len(desktop_windows(server)) == 2, f"no two desktop windows: "
+                         f"{desktop_windows(server)}")
+                places = [window[1:] for window in desktop_windows(server)]
+                check(places == [(0, 0, 1280, 1024), (1280, 0, 1280, 1024)], f"the desktop windows are at {places}")
+                log.wait_for(20)
+
+                # A normal window goes full screen on the right monitor.
+                with Program(server, path, args=("--screen", "RIGHT")):
+                    desktops = [int(w[0], 16) for w in desktop_windows(server)]
+                    wait_for(lambda: len(stacking_order(server)) == 3, "the normal window did not come")
+                    normal = next(w for w in stacking_order(server) if w not in desktops)
+                    check(stacking_order(server)[-1] == normal, "the normal window is not above the desktop's")
+                    server.tool("wmctrl", "-i", "-r", hex(normal), "-b", "add,fullscreen")
+                    before = log.count()
+                    time.sleep(2.0)
+                    rate = (log.count() - before) / 2.0
+                    check(7 <= rate <= 13, f"{rate} frames a second with the right monitor covered: the left "
+                          "plant should go on alone at 10")
+                wait_for(lambda: (log.count() - before) / 2.0 > 0, "nothing moves")
+
+                unplug_right(server)
+                wait_for(lambda: len(desktop_windows(server)) == 1, f"the right monitor's plant stays: "
+                         f"{desktop_windows(server)}")
+                check(wallpaper.process.poll() is None, f"the wallpaper ended\n{wallpaper.errors()}")
+
+        two_monitors(server)
+        with Openbox(server):
+            for args in (("--all-screens",), ("--screen", "RIGHT", "--fullscreen")):
+                with Program(server, path, args=args):
+                    wanted = ([(0, 0, 1280, 1024), (1280, 0, 1280, 1024)] if len(args) == 1 else
+                              [(1280, 0, 1280, 1024)])
+                    wait_for(lambda: managed_windows(server) == wanted,
+                             f"{' '.join(args)}: windows at {managed_windows(server)}, not {wanted}")
+
+
+def on_battery(path):
+    system_bus = dbusmock.DBusTestCase
+    system_bus.start_system_bus()
+    upower, mock = None, None
+    try:
+        upower, mock = system_bus.spawn_server_template("upower", {"OnBattery": False}, stdout=subprocess.DEVNULL)
+        with XServer() as server, Openbox(server), tempfile.TemporaryDirectory() as folder:
+            server.env["DBUS_SYSTEM_BUS_ADDRESS"] = os.environ["DBUS_SYSTEM_BUS_ADDRESS"]
+            for policy, rests in (("rest", True), ("run", False)):
+                log = FrameLog(os.path.join(folder, policy))
+                with Program(server, path, args=("--wallpaper", "--on-battery", policy, "--frame-log", log.path)):
+                    log.wait_for(20)
+                    mock.UpdateProperties("", {"OnBattery": True})
+                    time.sleep(1.0)
+                    check(log.resting() == rests, f"--on-battery {policy}: on battery, the plant "
+                          f"{'draws on' if rests else 'rests'}")
+                    mock.UpdateProperties("", {"OnBattery": False})
+                    log.wait_for(log.count() + 20, timeout=5)
+    finally:
+        if upower is not None:
+            upower.terminate()
+            upower.wait()
+        system_bus.stop_dbus(system_bus.system_bus_pid)
+
+
+def body(path):
+    print("on_battery", flush=True)
+    on_battery(path)
+    if os.geteuid() != 0:
+        print("on_monitors: skipped, only root may start Xorg")
+        return
+    print("on_monitors", flush=True)
+    on_monitors(path)
+
+
+run_test(body, tools=("Xvfb", "Xorg", "openbox", "wmctrl", "xprop", "xrandr", "xwininfo"))

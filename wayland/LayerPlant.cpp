@@ -1,0 +1,144 @@
+#include "LayerPlant.h"
+
+#include <wayland-client.h>
+
+#include "ShmPicture.h"
+#include "WaylandDisplay.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+
+namespace {
+
+constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+
+} // namespace
+
+LayerPlant::LayerPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale, Settings settings)
+    : m_display(display), m_settings(std::move(settings)),
+      m_surface(wl_compositor_create_surface(display.Compositor())),
+      m_layerSurface(zwlr_layer_shell_v1_get_layer_surface(
+          display.LayerShell(), m_surface, output,
+          m_settings.bottomLayer ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+          "quillbrook")),
+      m_scale(scale), m_animator(*this, m_settings.seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()),
+                                 m_settings.period)
+{
+    // No pointer or touch: the desktop below the picture takes them.
+    wl_region* nothing = wl_compositor_create_region(display.Compositor());
+    wl_surface_set_input_region(m_surface, nothing);
+    wl_region_destroy(nothing);
+    // The whole output, whatever other surfaces keep for themselves.
+    zwlr_layer_surface_v1_set_size(m_layerSurface, 0, 0);
+    zwlr_layer_surface_v1_set_anchor(m_layerSurface, kAllEdges);
+    zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(m_layerSurface, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    static const zwlr_layer_surface_v1_listener kListener{&LayerPlant::OnConfigure, &LayerPlant::OnClosed};
+    zwlr_layer_surface_v1_add_listener(m_layerSurface, &kListener, this);
+    // Committed without a buffer, the surface asks for its size.
+    wl_surface_commit(m_surface);
+    m_animator.SetFade(m_settings.fade);
+    m_animator.StartMorphWorker();
+    m_display.Flush();
+}
+
+LayerPlant::~LayerPlant()
+{
+    m_animator.StopMorphWorker();
+    if (m_frame != nullptr) {
+        wl_callback_destroy(m_frame);
+    }
+    zwlr_layer_surface_v1_destroy(m_layerSurface);
+    wl_surface_destroy(m_surface);
+    m_display.Flush();
+}
+
+void LayerPlant::SetScale(std::int32_t scale)
+{
+    const std::scoped_lock lock(m_lock);
+    m_scale = scale;
+    Resize();
+}
+
+void LayerPlant::Resize()
+{
+    const int width = m_logicalWidth * m_scale;
+    const int height = m_logicalHeight * m_scale;
+    if (width == m_deviceWidth && height == m_deviceHeight) {
+        return;
+    }
+    m_deviceWidth = width;
+    m_deviceHeight = height;
+    m_animator.OnSize(width, height);
+    m_animator.SetSeen(width > 0 && height > 0);
+}
+
+void LayerPlant::OnConfigure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial, std::uint32_t width,
+                             std::uint32_t height)
+{
+    auto& self = *static_cast<LayerPlant*>(data);
+    zwlr_layer_surface_v1_ack_configure(surface, serial);
+    const std::scoped_lock lock(self.m_lock);
+    self.m_logicalWidth = static_cast<int>(width);
+    self.m_logicalHeight = static_cast<int>(height);
+    self.Resize();
+}
+
+void LayerPlant::OnClosed(void* data, zwlr_layer_surface_v1* /*surface*/)
+{
+    // The compositor took the surface away: nothing more to show.
+    static_cast<LayerPlant*>(data)->m_animator.SetSeen(false);
+}
+
+bool LayerPlant::ShowFromWorker(const BackBuffer& picture, std::span<const PixelRect> area) noexcept
+{
+    const std::scoped_lock lock(m_lock);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the memory is ours; only its buffer is made
+    auto* memory = dynamic_cast<ShmPicture*>(const_cast<PixelMemory*>(picture.Memory()));
+    if (memory == nullptr || picture.Width() != m_deviceWidth || picture.Height() != m_deviceHeight) {
+        return true; // outgrown, or not in shared memory: nothing to show
+    }
+    wl_buffer* buffer = memory->Buffer(picture.Width(), picture.Height(), picture.Stride());
+    if (buffer == nullptr) {
+        return true;
+    }
+    if (m_shownScale != m_scale) {
+        wl_surface_set_buffer_scale(m_surface, m_scale);
+        m_shownScale = m_scale;
+    }
+    wl_surface_attach(m_surface, buffer, 0, 0);
+    for (const PixelRect& r : area) {
+        wl_surface_damage_buffer(m_surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    static const wl_callback_listener kFrameListener{&LayerPlant::OnFrameDone};
+    m_frame = wl_surface_frame(m_surface);
+    wl_callback_add_listener(m_frame, &kFrameListener, this);
+    wl_surface_commit(m_surface);
+    m_display.Flush();
+    return true;
+}
+
+void LayerPlant::AwaitShown(const std::stop_token& stop) noexcept
+{
+    std::unique_lock lock(m_lock);
+    m_answered.wait(lock, stop, [this] { return m_frame == nullptr; });
+}
+
+void LayerPlant::FrameStarting(std::chrono::steady_clock::time_point start)
+{
+    if (m_settings.frameStarting) {
+        m_settings.frameStarting(start);
+    }
+}
+
+void LayerPlant::OnFrameDone(void* data, wl_callback* callback, std::uint32_t /*time*/)
+{
+    auto& self = *static_cast<LayerPlant*>(data);
+    {
+        const std::scoped_lock lock(self.m_lock);
+        if (callback == self.m_frame) {
+            self.m_frame = nullptr;
+        }
+    }
+    wl_callback_destroy(callback);
+    self.m_answered.notify_all();
+}
