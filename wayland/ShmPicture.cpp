@@ -18,7 +18,7 @@ PixelAllocator ShmPicture::Allocator(wl_shm* shm)
     };
 }
 
-ShmPicture::ShmPicture(wl_shm* shm, MappedFile file) : m_shm(shm), m_file(file) {}
+ShmPicture::ShmPicture(wl_shm* shm, const MappedFile& file) : m_shm(shm), m_file(file) {}
 
 ShmPicture::~ShmPicture()
 {

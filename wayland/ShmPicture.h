@@ -20,7 +20,7 @@ public:
     // be shown) when the system gives no shared memory.
     [[nodiscard]] static PixelAllocator Allocator(wl_shm* shm);
 
-    ShmPicture(wl_shm* shm, MappedFile file);
+    ShmPicture(wl_shm* shm, const MappedFile& file);
     ~ShmPicture() override;
     ShmPicture(const ShmPicture&) = delete;
     ShmPicture& operator=(const ShmPicture&) = delete;

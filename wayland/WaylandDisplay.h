@@ -68,9 +68,9 @@ private:
                          std::uint32_t version);
     static void OnGlobalRemoved(void* data, wl_registry* registry, std::uint32_t name);
     void AddOutput(std::uint32_t global, std::uint32_t version);
-    static void OnOutputDone(void* data, wl_output* output);
-    static void OnOutputScale(void* data, wl_output* output, std::int32_t scale);
-    static void OnOutputName(void* data, wl_output* output, const char* name);
+    static void OnOutputDone(void* data, wl_output* proxy);
+    static void OnOutputScale(void* data, wl_output* proxy, std::int32_t scale);
+    static void OnOutputName(void* data, wl_output* proxy, const char* name);
 
     wl_display* m_display;
     wl_registry* m_registry = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,12 +8,20 @@
 
 #include "CommandLineReader.h"
 #include "FadeSlider.h"
+#include "FramePacer.h"
+#include "RestPolicy.h"
 
 // How the window program was asked to run.
 struct WindowOptions {
     std::optional<std::int32_t> seed; // none: the calendar clock
     int slider = FadeSlider::kStart;
     bool fullScreen = false;
+    // The time from frame to frame, of the window and of the wallpaper alike.
+    std::chrono::steady_clock::duration period = FramePacer::kPeriod;
+    // A plant behind the desktop's icons instead of a window, resting by
+    // `rest`.
+    bool wallpaper = false;
+    RestPolicy::Rules rest{};
     // Print the layout and every label text to standard output (a build
     // for measuring only).
     bool report = false;

@@ -34,7 +34,7 @@ int Run(const WindowOptions& options)
     if (options.report) {
         reporter = [](const std::string& line) { ConsoleText::WriteLine(STD_OUTPUT_HANDLE, line); };
     }
-    PlantDialog dialog(options.seed.value_or(PlantMotion::ClockSeed()), options.slider, reporter);
+    PlantDialog dialog(options.seed.value_or(PlantMotion::ClockSeed()), options.slider, options.period, reporter);
     if (!dialog.Create()) {
         ConsoleText::Tell(STD_ERROR_HANDLE,
                           "quillbrook: the window could not be made (error " + std::to_string(GetLastError()) + ")");

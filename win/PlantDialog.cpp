@@ -25,8 +25,8 @@ std::string SizeText(const RECT& rect)
 
 } // namespace
 
-PlantDialog::PlantDialog(std::int32_t seed, int slider, Reporter reporter)
-    : m_view(seed), m_reporter(std::move(reporter)), m_startSlider(slider)
+PlantDialog::PlantDialog(std::int32_t seed, int slider, PlantAnimator::Clock::duration period, Reporter reporter)
+    : m_view(seed, period), m_reporter(std::move(reporter)), m_startSlider(slider)
 {
 }
 

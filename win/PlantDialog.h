@@ -21,7 +21,8 @@ public:
     // Told each layout and each label text, when asked for.
     using Reporter = std::function<void(const std::string& line)>;
 
-    PlantDialog(std::int32_t seed, int slider, Reporter reporter = {});
+    // `period`: the plant's time from frame to frame.
+    PlantDialog(std::int32_t seed, int slider, PlantAnimator::Clock::duration period, Reporter reporter = {});
     ~PlantDialog();
     PlantDialog(const PlantDialog&) = delete;
     PlantDialog& operator=(const PlantDialog&) = delete;

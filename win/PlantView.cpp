@@ -43,7 +43,10 @@ BITMAPINFO DescribeBuffer(const BackBuffer& buffer)
 
 } // namespace
 
-PlantView::PlantView(std::int32_t seed) : m_animator(*this, seed) {}
+PlantView::PlantView(std::int32_t seed, PlantAnimator::Clock::duration period)
+    : m_animator(*this, seed, BackBuffer::Tracking::On, HeapPixels, period)
+{
+}
 
 PlantView::~PlantView()
 {

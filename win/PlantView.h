@@ -17,7 +17,8 @@
 // NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
 class PlantView final : public AnimatorWindow {
 public:
-    explicit PlantView(std::int32_t seed);
+    // `period`: the time from frame to frame.
+    explicit PlantView(std::int32_t seed, PlantAnimator::Clock::duration period = FramePacer::kPeriod);
     ~PlantView();
     PlantView(const PlantView&) = delete;
     PlantView& operator=(const PlantView&) = delete;

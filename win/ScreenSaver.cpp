@@ -9,6 +9,7 @@
 
 #include "ConsoleText.h"
 #include "ControlPanel.h"
+#include "DisplayMonitors.h"
 #include "FadeSlider.h"
 #include "MonitorSeed.h"
 #include "PlantMotion.h"
@@ -83,12 +84,6 @@ private:
     HWND m_window = nullptr;
     PlantView m_view;
 };
-
-BOOL CALLBACK AddMonitor(HMONITOR /*monitor*/, HDC /*dc*/, LPRECT area, LPARAM monitors)
-{
-    reinterpret_cast<std::vector<RECT>*>(monitors)->push_back(*area);
-    return TRUE;
-}
 
 bool EndsSaver(const MSG& message, POINT start)
 {
@@ -174,8 +169,7 @@ int RunFullScreen(int slider)
 {
     InitControls();
     SaverScreen::RegisterClass();
-    std::vector<RECT> monitors;
-    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    const std::vector<RECT> monitors = DisplayMonitors();
     // One plant a monitor, each with a seed of its own.
     const std::int32_t seed = PlantMotion::ClockSeed();
     std::vector<std::unique_ptr<SaverScreen>> screens;

@@ -1,9 +1,10 @@
-// quillbrook.exe: the plant in its window.
+// quillbrook.exe: the plant in its window, or behind the desktop's icons.
 #include <windows.h>
 
 #include "CommandLine.h"
 #include "ConsoleText.h"
 #include "PlantApp.h"
+#include "Wallpaper.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
 {
@@ -13,5 +14,5 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
         ConsoleText::Tell(answer->onStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, answer->text);
         return answer->status;
     }
-    return PlantApp::Run(parsed.options);
+    return parsed.options.wallpaper ? Wallpaper::Run(parsed.options) : PlantApp::Run(parsed.options);
 }

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "CommandLine.h"
 #include "ConsoleText.h"
 #include "ControlPanel.h"
+#include "DesktopLayer.h"
 #include "FadeSlider.h"
+#include "RestWatch.h"
 #include "SaverCommand.h"
 #include "SaverSettings.h"
 #include "ScreenSaver.h"
@@ -55,6 +59,123 @@ TEST(WindowCommandLine, ReadsEveryOption)
     EXPECT_TRUE(result.options.fullScreen);
     EXPECT_TRUE(result.options.report);
 }
+
+struct RoutingCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::chrono::milliseconds period;
+    bool wallpaper;
+    RestPolicy::Rules rest;
+};
+
+class WindowRouting : public testing::TestWithParam<RoutingCase> {};
+
+TEST_P(WindowRouting, ReachesTheWindowsOptions)
+{
+    const RoutingCase& row = GetParam();
+    const CommandLine::Result result = CommandLine::Parse(row.arguments);
+    ASSERT_EQ(result.action, CommandAction::Run) << result.message;
+    EXPECT_EQ(result.options.period, row.period);
+    EXPECT_EQ(result.options.wallpaper, row.wallpaper);
+    EXPECT_EQ(result.options.rest.restWhenMaximised, row.rest.restWhenMaximised);
+    EXPECT_EQ(result.options.rest.runOnBattery, row.rest.runOnBattery);
+}
+
+using std::chrono::milliseconds;
+INSTANTIATE_TEST_SUITE_P(
+    Options, WindowRouting,
+    testing::Values(
+        RoutingCase{"Defaults", {}, milliseconds(20), false, {}},
+        RoutingCase{"Fps", {"--fps", "10"}, milliseconds(100), false, {}},
+        RoutingCase{"FpsAloneLeavesTheNextOption", {"--fps", "--wallpaper"}, milliseconds(20), true, {}},
+        RoutingCase{
+            "RestWhenMaximised", {"--wallpaper", "--rest-when", "maximised"}, milliseconds(20), true, {true, false}},
+        RoutingCase{
+            "RunOnBattery", {"--wallpaper", "--on-battery=run", "--fps=1"}, milliseconds(1000), true, {false, true}}),
+    RowName());
+
+// Two monitors side by side, and what rests with a window on top.
+struct RestCase {
+    const char* name;
+    std::optional<RestWatch::Foreground> foreground;
+    RestPolicy::Sight machine;
+    RestPolicy::Rules rules;
+    std::vector<bool> resting;
+};
+
+class WallpaperRest : public testing::TestWithParam<RestCase> {};
+
+TEST_P(WallpaperRest, OnlyHiddenPlantsRest)
+{
+    const std::vector<PixelRect> monitors{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+    const RestCase& row = GetParam();
+    EXPECT_EQ(RestWatch::Resting(row.foreground, monitors, row.machine, row.rules), row.resting);
+}
+
+using Window = RestWatch::Foreground;
+constexpr RestPolicy::Sight kOnBattery{.onBattery = true};
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WallpaperRest,
+    testing::Values(RestCase{"SmallWindow", Window{{100, 100, 900, 700}}, {}, {}, {false, false}},
+                    RestCase{"FullScreenRestsItsMonitorOnly", Window{{1920, 0, 3840, 1080}}, {}, {}, {false, true}},
+                    RestCase{"ZoomedRestsOnlyWhenAsked", Window{{0, 0, 1920, 900}, true}, {}, {}, {false, false}},
+                    RestCase{"ZoomedOverAllOfIt", Window{{-8, -8, 1928, 1088}, true}, {}, {}, {true, false}},
+                    RestCase{"ZoomedAsked", Window{{0, 0, 1920, 900}, true}, {}, {true, false}, {true, false}},
+                    RestCase{"OnBattery", std::nullopt, kOnBattery, {}, {true, true}},
+                    RestCase{"OnBatteryAskedToRun", std::nullopt, kOnBattery, {false, true}, {false, false}},
+                    RestCase{"Locked", std::nullopt, {.locked = true}, {false, true}, {true, true}}),
+    RowName());
+
+// Where each Windows version's Explorer keeps the layer behind the icons:
+// windows by number, each parent's children in z-order. 9 is Progman, 8 the
+// icons, 1 a WorkerW of something else.
+struct FakeWindow {
+    int window;
+    int parent; // 0: top-level
+    const wchar_t* className;
+};
+
+struct LayerCase {
+    const char* name;
+    std::vector<FakeWindow> windows;
+    int layer; // 0: none
+};
+
+class DesktopLayers : public testing::TestWithParam<LayerCase> {};
+
+HWND Fake(int window)
+{
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+}
+
+TEST_P(DesktopLayers, FindTheWorkerWBehindTheIcons)
+{
+    const auto find = [](HWND parent, HWND after, const wchar_t* className) -> HWND {
+        bool past = after == nullptr;
+        for (const FakeWindow& w : GetParam().windows) {
+            if (Fake(w.parent) == parent) {
+                if (past && (className == nullptr || std::wstring_view(className) == w.className)) {
+                    return Fake(w.window);
+                }
+                past = past || Fake(w.window) == after;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(DesktopLayer::Find(Fake(9), find), Fake(GetParam().layer));
+}
+
+constexpr const wchar_t* kW = L"WorkerW";
+constexpr const wchar_t* kIcons = L"SHELLDLL_DefView";
+INSTANTIATE_TEST_SUITE_P(
+    Versions, DesktopLayers,
+    testing::Values(
+        LayerCase{"Windows10",
+                  {{1, 0, kW}, {2, 0, L"Notepad"}, {3, 0, kW}, {8, 3, kIcons}, {4, 0, kW}, {9, 0, L"Progman"}},
+                  4},
+        LayerCase{"Windows11Version24H2", {{1, 0, kW}, {9, 0, L"Progman"}, {8, 9, kIcons}, {5, 9, kW}}, 5},
+        LayerCase{"NotYetMade", {{1, 0, kW}, {9, 0, L"Progman"}, {8, 9, kIcons}}, 0}),
+    RowName());
 
 // The label reaches the trackbar's window with the micro sign intact.
 TEST(ControlPanel, LabelKeepsTheMicroSign)

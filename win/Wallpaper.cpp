@@ -1,0 +1,199 @@
+#include "Wallpaper.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "ConsoleText.h"
+#include "DesktopLayer.h"
+#include "DisplayMonitors.h"
+#include "MonitorSeed.h"
+#include "PlantMotion.h"
+
+namespace {
+
+constexpr wchar_t kHostClass[] = L"QuillbrookWallpaper";
+constexpr UINT_PTR kEmbedTimer = 1;
+// Monitors and Explorer come in several steps: embed once they have settled.
+constexpr UINT kSettleMs = 500;
+// After a console's close the system ends the process when the handler
+// returns; this long the main thread has to take the plants away first.
+constexpr DWORD kCloseGraceMs = 4000;
+
+std::atomic<HWND> g_host{nullptr};
+
+BOOL WINAPI OnConsoleControl(DWORD event)
+{
+    const HWND host = g_host.load();
+    if (host == nullptr || PostMessageW(host, WM_CLOSE, 0, 0) == FALSE) {
+        return FALSE;
+    }
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        Sleep(kCloseGraceMs);
+    }
+    return TRUE;
+}
+
+std::string Refusal(const std::string& why)
+{
+    return "quillbrook: " + Spelled(Option::Wallpaper) + ": " + why;
+}
+
+} // namespace
+
+int Wallpaper::Run(const WindowOptions& options)
+{
+    if (DesktopLayer::Progman() == nullptr) {
+        ConsoleText::Tell(STD_ERROR_HANDLE, Refusal("there is no desktop window (Progman) to draw behind; it needs "
+                                                    "Explorer's desktop"));
+        return 2;
+    }
+    Wallpaper wallpaper(options);
+    if (!wallpaper.Create()) {
+        ConsoleText::Tell(STD_ERROR_HANDLE,
+                          Refusal("the window could not be made (error " + std::to_string(GetLastError()) + ")"));
+        return 1;
+    }
+    if (!wallpaper.Embed()) {
+        ConsoleText::Tell(STD_ERROR_HANDLE, Refusal("the desktop made no layer behind its icons (WorkerW) to draw in"));
+        return 1;
+    }
+    // Started from a console, Ctrl+C there ends it as a close would.
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    g_host = wallpaper.m_window;
+    SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    g_host = nullptr;
+    return 0;
+}
+
+Wallpaper::Wallpaper(const WindowOptions& options)
+    : m_options(options), m_seed(options.seed.value_or(PlantMotion::ClockSeed())),
+      m_taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")),
+      m_watch(options.rest, [this](const std::vector<bool>& resting) { Apply(resting); })
+{
+}
+
+Wallpaper::~Wallpaper()
+{
+    m_watch.Stop();
+    const bool shown = !m_screens.empty();
+    m_screens.clear();
+    if (m_window != nullptr) {
+        DestroyWindow(m_window);
+    }
+    if (shown) {
+        DesktopLayer::RedrawPicture();
+    }
+}
+
+bool Wallpaper::Create()
+{
+    WNDCLASSEXW hostClass{};
+    hostClass.cbSize = sizeof hostClass;
+    hostClass.lpfnWndProc = &Wallpaper::WindowProc;
+    hostClass.hInstance = GetModuleHandleW(nullptr);
+    hostClass.lpszClassName = kHostClass;
+    RegisterClassExW(&hostClass);
+    // Top-level, for the broadcasts; never shown.
+    m_window = CreateWindowExW(WS_EX_TOOLWINDOW, kHostClass, L"Quillbrook wallpaper", WS_POPUP, 0, 0, 0, 0, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), this);
+    if (m_window == nullptr) {
+        return false;
+    }
+    m_watch.Start(m_window);
+    return true;
+}
+
+LRESULT CALLBACK Wallpaper::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* wallpaper = static_cast<Wallpaper*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        wallpaper->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(wallpaper));
+    }
+    auto* wallpaper = reinterpret_cast<Wallpaper*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return wallpaper != nullptr ? wallpaper->Handle(message, wParam, lParam)
+                                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Wallpaper::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_taskbarCreated != 0 && message == m_taskbarCreated) {
+        EmbedSoon(); // Explorer started again, with a new desktop
+        return 0;
+    }
+    switch (message) {
+    case WM_DISPLAYCHANGE:
+        EmbedSoon();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kEmbedTimer) {
+            KillTimer(m_window, kEmbedTimer);
+            Embed();
+        }
+        return 0;
+    case WM_POWERBROADCAST:
+    case WM_WTSSESSION_CHANGE:
+        m_watch.Handle(message, wParam);
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(m_window);
+        return 0;
+    case WM_DESTROY:
+        m_watch.Stop();
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        m_window = nullptr;
+        return 0;
+    default:
+        return DefWindowProcW(m_window, message, wParam, lParam);
+    }
+}
+
+void Wallpaper::EmbedSoon()
+{
+    SetTimer(m_window, kEmbedTimer, kSettleMs, nullptr);
+}
+
+bool Wallpaper::Embed()
+{
+    const HWND progman = DesktopLayer::Progman();
+    const HWND layer = progman != nullptr ? DesktopLayer::Make(progman) : nullptr;
+    if (layer != m_layer) {
+        m_screens.clear(); // their layer is gone with the old desktop
+        m_layer = layer;
+    }
+    const std::vector<RECT> monitors = layer != nullptr ? DisplayMonitors() : std::vector<RECT>{};
+    m_screens.resize(std::min(m_screens.size(), monitors.size()));
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (i < m_screens.size() && m_screens[i]->IsShowing()) {
+            m_screens[i]->Place(monitors[i]);
+            continue;
+        }
+        auto screen = std::make_unique<WallpaperScreen>(MonitorSeed(m_seed, i), m_options.period);
+        if (!screen->Create(layer, monitors[i], m_options.slider)) {
+            break;
+        }
+        if (i < m_screens.size()) {
+            m_screens[i] = std::move(screen);
+        } else {
+            m_screens.push_back(std::move(screen));
+        }
+    }
+    m_watch.SetMonitors(std::span(monitors).first(m_screens.size()));
+    return !m_screens.empty();
+}
+
+void Wallpaper::Apply(const std::vector<bool>& resting)
+{
+    for (std::size_t i = 0; i < m_screens.size() && i < resting.size(); ++i) {
+        m_screens[i]->SetResting(resting[i]);
+    }
+}
