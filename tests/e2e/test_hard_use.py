@@ -13,7 +13,7 @@ import tempfile
 import time
 
 from weston import Weston
-from xharness import FrameLog, Program, RawX, XServer, check, run_test
+from xharness import FrameLog, Openbox, Program, RawX, XServer, check, run_test
 
 SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
@@ -121,25 +121,15 @@ def full_screen_without_window_manager(path):
 
 
 def other_desktop_rests(path):
-    with tempfile.TemporaryDirectory() as folder, XServer() as server:
-        manager = subprocess.Popen(["openbox"], env=server.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        try:
-            deadline = time.monotonic() + 10
-            while server.tool("wmctrl", "-m", check_status=False) == b"":
-                check(time.monotonic() < deadline, "openbox did not start")
-                time.sleep(0.1)
-            log = FrameLog(os.path.join(folder, "frames"))
-            with Program(server, path, args=("--frame-log", log.path)) as program:
-                program.wait_for_window()
-                log.wait_for(20)
-                server.tool("wmctrl", "-s", "1")
-                check(log.resting(), "the plant draws on while another desktop is shown")
-                server.tool("wmctrl", "-s", "0")
-                log.wait_for(log.count() + 20, timeout=5)
-        finally:
-            manager.terminate()
-            manager.wait(timeout=10)
+    with tempfile.TemporaryDirectory() as folder, XServer() as server, Openbox(server):
+        log = FrameLog(os.path.join(folder, "frames"))
+        with Program(server, path, args=("--frame-log", log.path)) as program:
+            program.wait_for_window()
+            log.wait_for(20)
+            server.tool("wmctrl", "-s", "1")
+            check(log.resting(), "the plant draws on while another desktop is shown")
+            server.tool("wmctrl", "-s", "0")
+            log.wait_for(log.count() + 20, timeout=5)
 
 
 def body(path):

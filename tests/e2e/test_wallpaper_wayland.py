@@ -14,48 +14,23 @@ import time
 
 from sway import Sway
 from weston import Weston
-from xharness import BACKGROUND, DEPTH_COLOURS, FrameLog, check, png_picture, random_seed, run_test
+from xharness import BACKGROUND, DEPTH_COLOURS, FrameLog, Program, check, cpu_percent, png_picture, random_seed, run_test
 
 OUTPUTS = [("HEADLESS-1", 800, 600, 1), ("HEADLESS-2", 640, 480, 2)]
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
-class Wallpaper:
-    def __init__(self, path, sway, folder, *args):
-        self.log = FrameLog(os.path.join(folder, "frames"))
-        self._errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([path, "--wallpaper", "--frame-log", self.log.path, *args], env=sway.env,
-                                        stdout=subprocess.DEVNULL, stderr=self._errors)
+def wallpaper(path, sway, folder, *args):
+    """The wallpaper on sway, with its frame log as `.log`."""
+    log = FrameLog(os.path.join(folder, "frames"))
+    program = Program(sway, path, args=("--wallpaper", "--frame-log", log.path, *args))
+    program.log = log
+    return program
 
-    def __enter__(self):
-        return self
 
-    def __exit__(self, *_):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self._errors.close()
-
-    def errors(self):
-        self._errors.seek(0)
-        return self._errors.read().decode(errors="replace")
-
-    def alive(self):
-        return self.process.poll() is None
-
-    def cpu_percent(self, seconds):
-        def ticks():
-            with open(f"/proc/{self.process.pid}/stat", encoding="ascii") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-            return int(fields[11]) + int(fields[12])
-        before = ticks()
-        time.sleep(seconds)
-        return 100.0 * (ticks() - before) / CLOCK_TICKS / seconds
-
-    def end(self):
-        self.process.send_signal(signal.SIGTERM)
-        status = self.process.wait(timeout=10)
-        check(status == 0, f"the wallpaper ended with status {status}\n{self.errors()}")
+def ended(program):
+    program.process.send_signal(signal.SIGTERM)
+    status = program.wait_exit(timeout=10)
+    check(status == 0, f"the wallpaper ended with status {status}\n{program.errors()}")
 
 
 def rendered(render, folder, seed, size, frames):
@@ -87,37 +62,37 @@ def plant_shown(picture):
 
 def exact_on_every_output(path, render, folder):
     seed = random_seed() - (1 << 31)
-    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder, "--seed", str(seed), "--fps", "10") as wallpaper:
-        wallpaper.log.wait_for(40, timeout=20)
+    with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder, "--seed", str(seed), "--fps", "10") as plants:
+        plants.log.wait_for(40, timeout=20)
         for number, (name, width, height, _) in enumerate(OUTPUTS):
             # Both plants log their frames in the one file.
-            frames_of = rendered(render, folder, seed + number, f"{width}x{height}", wallpaper.log.count() // 2 + 60)
-            frame = shows_frame(sway, name, lambda: wallpaper.log.count() // 2, frames_of)
-            check(frame is not None, f"{name} shows none of the frames around {wallpaper.log.count() // 2} of "
+            frames_of = rendered(render, folder, seed + number, f"{width}x{height}", plants.log.count() // 2 + 60)
+            frame = shows_frame(sway, name, lambda: plants.log.count() // 2, frames_of)
+            check(frame is not None, f"{name} shows none of the frames around {plants.log.count() // 2} of "
                   f"seed {seed + number} at {width}x{height}")
             print(f"{name}: frame {frame} of seed {seed + number}, {width}x{height}")
-        wallpaper.end()
+        ended(plants)
 
 
 def full_screen_window_rests_the_plant(path, render, folder):
     seed = random_seed() - (1 << 31)
     name, width, height, _ = OUTPUTS[0]
-    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder, "--seed", str(seed), "--output", name, "--fps",
-                                          "10") as wallpaper:
-        wallpaper.log.wait_for(20)
+    with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder, "--seed", str(seed), "--output", name, "--fps",
+                                          "10") as plants:
+        plants.log.wait_for(20)
         window = full_screen_window(sway, path, name)
         try:
-            check(wallpaper.log.resting(seconds=1.5), "the plant draws on under a full-screen window")
-            rested = wallpaper.log.count()
+            check(plants.log.resting(seconds=1.5), "the plant draws on under a full-screen window")
+            rested = plants.log.count()
         finally:
             window.terminate()
             window.wait(timeout=10)
-        wallpaper.log.wait_for(rested + 10, timeout=10)
+        plants.log.wait_for(rested + 10, timeout=10)
         frames_of = rendered(render, folder, seed, f"{width}x{height}", rested + 80)
-        frame = shows_frame(sway, name, wallpaper.log.count, frames_of)
-        check(frame is not None, f"after the rest {name} shows none of the frames around {wallpaper.log.count()}: "
+        frame = shows_frame(sway, name, plants.log.count, frames_of)
+        check(frame is not None, f"after the rest {name} shows none of the frames around {plants.log.count()}: "
               f"it did not go on from where it rested")
-        wallpaper.end()
+        ended(plants)
 
 
 def full_screen_window(sway, path, output):
@@ -135,34 +110,34 @@ def full_screen_window(sway, path, output):
 
 
 def covered_outputs_rest_one_by_one(path, folder):
-    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder) as wallpaper:
-        wallpaper.log.wait_for(50)
+    with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder) as plants:
+        plants.log.wait_for(50)
         windows = [full_screen_window(sway, path, OUTPUTS[0][0])]
         try:
             first = sway.screenshot(OUTPUTS[1][0]).pixels
             time.sleep(0.5)
             check(sway.screenshot(OUTPUTS[1][0]).pixels != first, "the uncovered output's plant stopped too")
             windows.append(full_screen_window(sway, path, OUTPUTS[1][0]))
-            check(wallpaper.log.resting(), "plants draw on under full-screen windows")
-            cpu = wallpaper.cpu_percent(3.0)
+            check(plants.log.resting(), "plants draw on under full-screen windows")
+            cpu = cpu_percent(plants.process.pid, 3.0)
             print(f"both outputs covered: {cpu:.2f}% of a core")
             check(cpu < 0.3, f"resting plants take {cpu:.2f}% of a core")
         finally:
             for window in windows:
                 window.terminate()
                 window.wait(timeout=10)
-        wallpaper.log.wait_for(wallpaper.log.count() + 20, timeout=5)
-        wallpaper.end()
+        plants.log.wait_for(plants.log.count() + 20, timeout=5)
+        ended(plants)
 
 
 def outputs_come_and_go(path, folder):
-    with Sway(OUTPUTS) as sway, Wallpaper(path, sway, folder) as wallpaper:
-        wallpaper.log.wait_for(20)
+    with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder) as plants:
+        plants.log.wait_for(20)
         sway.msg("output", "HEADLESS-2", "disable")
         sway.msg("create_output")
         sway.msg("output", "HEADLESS-1", "scale", "2")
         time.sleep(1.0)
-        check(wallpaper.alive(), f"the wallpaper ended as outputs changed\n{wallpaper.errors()}")
+        check(plants.process.poll() is None, f"the wallpaper ended as outputs changed\n{plants.errors()}")
         outputs = [line.split()[1] for line in sway.msg("-t", "get_outputs", "-p").splitlines()
                    if line.startswith("Output ")]
         check("HEADLESS-3" in outputs, f"no output was added: {outputs}")
@@ -171,7 +146,7 @@ def outputs_come_and_go(path, folder):
         sway.msg("output", "HEADLESS-2", "enable")
         time.sleep(1.0)
         check(plant_shown(sway.screenshot("HEADLESS-2")), "no plant on HEADLESS-2 once it is back")
-        wallpaper.end()
+        ended(plants)
 
 
 def refused_without_layer_shell(path):

@@ -16,24 +16,7 @@ import time
 import dbusmock
 
 from test_monitors import two_monitors, unplug_right, wait_for
-from xharness import FrameLog, Program, XorgDummy, XServer, check, run_test
-
-
-class Openbox:
-    def __init__(self, server):
-        self._process = subprocess.Popen(["openbox"], env=server.env, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while server.tool("wmctrl", "-m", check_status=False) == b"":
-            check(time.monotonic() < deadline, "openbox did not start")
-            time.sleep(0.1)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self._process.terminate()
-        self._process.wait(timeout=10)
+from xharness import FrameLog, Openbox, Program, XorgDummy, XServer, check, run_test
 
 
 def desktop_windows(server):

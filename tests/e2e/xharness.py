@@ -254,6 +254,36 @@ class Program:
         return self._stderr.read().decode(errors="replace")
 
 
+class Openbox:
+    """A window manager on the server, for as long as the block lasts."""
+
+    def __init__(self, server):
+        self._process = subprocess.Popen(["openbox"], env=server.env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while server.tool("wmctrl", "-m", check_status=False) == b"":
+            check(time.monotonic() < deadline, "openbox did not start")
+            time.sleep(0.1)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self._process.terminate()
+        self._process.wait(timeout=10)
+
+
+def cpu_percent(pid, seconds):
+    """The % of one core the process takes over the next `seconds`."""
+    def ticks():
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    before = ticks()
+    time.sleep(seconds)
+    return 100.0 * (ticks() - before) / os.sysconf("SC_CLK_TCK") / seconds
+
+
 class FrameLog:
     """The frames a program started with --frame-log PATH has begun."""
 
