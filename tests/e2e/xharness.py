@@ -123,41 +123,15 @@ class XServer:
         return result.stdout
 
 
-# Xorg with the dummy driver: a screen whose monitors RandR can add, resize
-# and remove while programs run, as on a desktop where monitors come and go.
-DUMMY_CONFIG = """
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam 256000
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0 - 1000.0
-    VertRefresh 5.0 - 200.0
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 4096 2048
-    EndSubSection
-EndSection
-"""
-
-
 class XorgDummy(XServer):
-    """Like XServer, on Xorg's dummy driver, which only root may start."""
+    """Like XServer, on Xorg's dummy driver (xorg-dummy.conf), which only root
+    may start: a screen whose monitors RandR can add, resize and remove while
+    programs run, as on a desktop where monitors come and go."""
 
     # pylint: disable=super-init-not-called  # the same fields, another server
     def __init__(self):
         self._folder = tempfile.TemporaryDirectory()
-        config = os.path.join(self._folder.name, "xorg.conf")
-        with open(config, "w", encoding="ascii") as out:
-            out.write(DUMMY_CONFIG)
+        config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "xorg-dummy.conf")
         os.mkdir(os.path.join(self._folder.name, "xorg.conf.d"))
         read_end, write_end = os.pipe()
         self._xvfb = subprocess.Popen(
