@@ -1,6 +1,7 @@
 #include "CompletionScript.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -57,18 +58,32 @@ std::string Quoted(std::string_view text, std::string_view quote)
     return out + "'";
 }
 
+// The parts one after the other. (A text literal added in front of a string
+// makes GCC 12 warn of overlapping copies that cannot happen.)
+std::string Cat(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (const std::string_view part : parts) {
+        out += part;
+    }
+    return out;
+}
+
 std::string Escaped(std::string_view text, std::string_view special)
 {
     std::string out;
     for (const char c : text) {
-        out += (special.find(c) != std::string_view::npos ? "\\" : "") + std::string(1, c);
+        if (special.find(c) != std::string_view::npos) {
+            out += '\\';
+        }
+        out += c;
     }
     return out;
 }
 
 std::string FunctionName(Program program)
 {
-    std::string name = "_" + std::string(ProgramName(program));
+    std::string name = Cat({"_", ProgramName(program)});
     for (char& c : name) {
         c = c == '-' ? '_' : c;
     }
@@ -119,7 +134,7 @@ std::string BashCompletion(Program program)
     }
     const std::string name(ProgramName(program));
     const std::string function = FunctionName(program);
-    return "# bash completion for " + name + "\n\n" + function +
+    return Cat({"# bash completion for ", name, "\n\n", function}) +
            "()\n"
            "{\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
@@ -147,13 +162,13 @@ std::string BashCompletion(Program program)
 std::string ZshCompletion(Program program)
 {
     const std::string quote = "'\\''";
-    std::string text = "#compdef " + std::string(ProgramName(program)) + "\n\n_arguments";
+    std::string text = Cat({"#compdef ", ProgramName(program), "\n\n_arguments"});
     for (const OptionRow* row : Offered(program)) {
-        const std::string brief = "[" + Escaped(row->brief, ":[]") + "]";
+        const std::string brief = Cat({"[", Escaped(row->brief, ":[]"), "]"});
         std::string argument;
         if (row->option == Option::Help || row->option == Option::Version) {
             const std::string names = row->option == Option::Help
-                                          ? "{" + std::string(kHelpAlias) + "," + Spelled(program, *row) + "}"
+                                          ? Cat({"{", kHelpAlias, ",", Spelled(program, *row), "}"})
                                           : Spelled(program, *row);
             text += " \\\n  '(- *)'" + names + Quoted(brief, quote);
             continue;
@@ -165,7 +180,7 @@ std::string ZshCompletion(Program program)
             }
         }
         if (!others.empty()) {
-            argument += "(" + Joined(others, " ") + ")";
+            argument += Cat({"(", Joined(others, " "), ")"});
         }
         argument += Spelled(program, *row);
         if (row->takes == Takes::Nothing) {
@@ -173,9 +188,9 @@ std::string ZshCompletion(Program program)
         } else {
             std::string message(row->valueName);
             if (row->takes == Takes::Number) {
-                message += " (" + std::to_string(row->range.low) + " to " + std::to_string(row->range.high) + ")";
+                message += Cat({" (", std::to_string(row->range.low), " to ", std::to_string(row->range.high), ")"});
             }
-            argument += (row->section == Section::Main ? "=" : "") + brief + ":" + Escaped(message, ":") + ":";
+            argument += Cat({row->section == Section::Main ? "=" : "", brief, ":", Escaped(message, ":"), ":"});
             switch (row->takes) {
             case Takes::File:
                 argument += "_files";
@@ -184,7 +199,7 @@ std::string ZshCompletion(Program program)
                 argument += "_files -/";
                 break;
             case Takes::Choice:
-                argument += "(" + ChoiceWords(*row) + ")";
+                argument += Cat({"(", ChoiceWords(*row), ")"});
                 break;
             default:
                 break;
@@ -197,12 +212,12 @@ std::string ZshCompletion(Program program)
 
 std::string FishCompletion(Program program)
 {
-    const std::string command = "complete -c " + std::string(ProgramName(program));
-    std::string text = "# fish completion for " + std::string(ProgramName(program)) + "\n\n" + command + " -f\n";
+    const std::string command = Cat({"complete -c ", ProgramName(program)});
+    std::string text = Cat({"# fish completion for ", ProgramName(program), "\n\n", command, " -f\n"});
     for (const OptionRow* row : Offered(program)) {
         std::string line = command;
         if (row->option == Option::Help) {
-            line += " -s " + std::string(kHelpAlias.substr(1));
+            line += Cat({" -s ", kHelpAlias.substr(1)});
         }
         line += (row->section == Section::Main ? " -l " : " -o ") + std::string(row->name);
         switch (row->takes) {

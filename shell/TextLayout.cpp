@@ -23,7 +23,10 @@ std::string Fill(std::string line, std::string_view text, std::size_t indent)
             line.assign(indent, ' ');
             lineHasWords = false;
         }
-        line += (lineHasWords ? " " : "") + std::string(word);
+        if (lineHasWords) {
+            line += ' ';
+        }
+        line += word;
         lineHasWords = true;
     }
     return out + line + "\n";
@@ -38,7 +41,8 @@ std::string Paragraph(std::string_view text)
 
 std::string HelpEntry(std::string_view left, std::string_view help)
 {
-    std::string line = "  " + std::string(left);
+    std::string line(2, ' ');
+    line += left;
     if (help.empty()) {
         return line + "\n";
     }

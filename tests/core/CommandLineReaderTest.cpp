@@ -30,8 +30,14 @@ std::string Describe(const CommandLineRead& read)
     }
     std::string text;
     for (const GivenOption& given : read.given) {
-        text += (text.empty() ? "" : " ") + std::string(RowOf(given.option).name) +
-                (given.value.empty() ? "" : "=" + given.value);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += RowOf(given.option).name;
+        if (!given.value.empty()) {
+            text += '=';
+            text += given.value;
+        }
     }
     return text;
 }

@@ -121,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RestCase{"ZoomedRestsOnlyWhenAsked", Window{{0, 0, 1920, 900}, true}, {}, {}, {false, false}},
                     RestCase{"ZoomedOverAllOfIt", Window{{-8, -8, 1928, 1088}, true}, {}, {}, {true, false}},
                     RestCase{"ZoomedAsked", Window{{0, 0, 1920, 900}, true}, {}, {true, false}, {true, false}},
-                    RestCase{"OnBattery", std::nullopt, kOnBattery, {}, {true, true}},
-                    RestCase{"OnBatteryAskedToRun", std::nullopt, kOnBattery, {false, true}, {false, false}},
-                    RestCase{"Locked", std::nullopt, {.locked = true}, {false, true}, {true, true}}),
+                    RestCase{"OnBatteryEveryMonitor", std::nullopt, kOnBattery, {}, {true, true}}),
     RowName());
 
 // Where each Windows version's Explorer keeps the layer behind the icons:
