@@ -24,7 +24,8 @@ def desktop_windows(server):
     found = []
     for line in server.tool("wmctrl", "-lG").decode().splitlines():
         window, desktop, x, y, width, height = line.split()[:6]
-        kind = server.tool("xprop", "-id", window, "_NET_WM_WINDOW_TYPE").decode()
+        # A window may go between the list and the look: it is no longer there.
+        kind = server.tool("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check_status=False).decode()
         if "_NET_WM_WINDOW_TYPE_DESKTOP" in kind:
             found.append((window, int(x), int(y), int(width), int(height)))
     return sorted(found, key=lambda w: w[1])
