@@ -244,7 +244,11 @@ class Openbox:
 
     def __exit__(self, *_):
         self._process.terminate()
-        self._process.wait(timeout=10)
+        try:
+            self._process.wait(timeout=5)
+        except subprocess.TimeoutExpired:  # busy with a slow client: it need not end in order
+            self._process.kill()
+            self._process.wait()
 
 
 def cpu_percent(pid, seconds):
