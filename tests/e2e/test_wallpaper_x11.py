@@ -19,10 +19,21 @@ from test_monitors import two_monitors, unplug_right, wait_for
 from xharness import FrameLog, Openbox, Program, XorgDummy, XServer, check, run_test
 
 
+def window_list(server):
+    """wmctrl's list of managed windows. wmctrl fails when a window goes away
+    between reading the list and reading the window's properties: read again."""
+    for _ in range(10):
+        listing = subprocess.run(("wmctrl", "-lG"), env=server.env, capture_output=True, timeout=20, check=False)
+        if listing.returncode == 0:
+            return listing.stdout.decode().splitlines()
+        time.sleep(0.05)
+    return server.tool("wmctrl", "-lG").decode().splitlines()
+
+
 def desktop_windows(server):
     """(window id, x, y, width, height) of each window of the desktop's type."""
     found = []
-    for line in server.tool("wmctrl", "-lG").decode().splitlines():
+    for line in window_list(server):
         window, desktop, x, y, width, height = line.split()[:6]
         # A window may go between the list and the look: it is no longer there.
         kind = server.tool("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check_status=False).decode()
@@ -33,7 +44,7 @@ def desktop_windows(server):
 
 def managed_windows(server):
     """(x, y, width, height) of each window the window manager keeps."""
-    return sorted(tuple(map(int, line.split()[2:6])) for line in server.tool("wmctrl", "-lG").decode().splitlines())
+    return sorted(tuple(map(int, line.split()[2:6])) for line in window_list(server))
 
 
 def stacking_order(server):
