@@ -1,12 +1,17 @@
 #include "PlantView.h"
 
 #include <algorithm>
+#include <iostream>
+#include <string>
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QtMath>
 
+#include "ShmSurfacePresenter.h"
+#include "SubsurfacePresenter.h"
 #include "WidgetArea.h"
 
 namespace {
@@ -24,7 +29,19 @@ std::unique_ptr<DirectPresenter> OpenPresenter(ViewSettings::Presentation choice
     if (choice == ViewSettings::Presentation::Qt) {
         return nullptr;
     }
-    return DirectPresenter::Open(choice == ViewSettings::Presentation::Direct);
+    const bool sayWhyNot = choice == ViewSettings::Presentation::Direct;
+    std::string reason = "the display is neither X11 nor Wayland";
+    std::unique_ptr<DirectPresenter> presenter;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        presenter = ShmSurfacePresenter::Open(reason);
+    } else if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        presenter = SubsurfacePresenter::Open(sayWhyNot, reason);
+    }
+    if (!presenter && sayWhyNot) {
+        std::cerr << "quillbrook: cannot share the picture's memory with the display (" << reason
+                  << "); showing it through Qt\n";
+    }
+    return presenter;
 }
 
 } // namespace

@@ -19,7 +19,7 @@ clang-format --dry-run --Werror "${everything[@]}"
 echo "cppcheck: ${#sources[@]} files"
 cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ --inline-suppr \
   --enable=warning,performance,portability --suppress=missingIncludeSystem \
-  -I geometry -I morph -I render -I animator -I shell -I encode -I encode/qt -I files -I qt -I x11 -I wayland -I shm -I headless "${sources[@]}"
+  -I geometry -I morph -I render -I animator -I shell -I encode -I encode/qt -I files -I qt -I present -I x11 -I wayland -I shm -I headless "${sources[@]}"
 
 echo "clang-tidy: ${#sources[@]} files"
 report=$(mktemp)

@@ -142,9 +142,9 @@ std::vector<OptionRow> MakeRows()
          .takes = Takes::Choice,
          .programs = kWindow,
          .brief = "how the picture reaches the screen",
-         .help = "how the picture reaches the screen: direct puts it on the window from memory shared with the "
-                 "X server and says why where it cannot, qt paints it through Qt, auto (the default) takes the "
-                 "direct way where it can be had",
+         .help = "how the picture reaches the screen: direct shows it from memory shared with the X server or "
+                 "the Wayland compositor and says why where it cannot, qt paints it through Qt, auto (the "
+                 "default) takes the direct way where it can be had",
          .expects = "auto, qt or direct"},
         {.option = Option::FrameLog,
          .name = "frame-log",

@@ -20,8 +20,9 @@ LayerPlant::LayerPlant(WaylandDisplay& display, wl_output* output, std::int32_t 
           display.LayerShell(), m_surface, output,
           m_settings.bottomLayer ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
           "quillbrook")),
-      m_scale(scale), m_animator(*this, m_settings.seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()),
-                                 m_settings.period)
+      m_frames(display.Display(), m_surface), m_scale(scale),
+      m_animator(*this, m_settings.seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()),
+                 m_settings.period)
 {
     // No pointer or touch: the desktop below the picture takes them.
     wl_region* nothing = wl_compositor_create_region(display.Compositor());
@@ -44,9 +45,7 @@ LayerPlant::LayerPlant(WaylandDisplay& display, wl_output* output, std::int32_t 
 LayerPlant::~LayerPlant()
 {
     m_animator.StopMorphWorker();
-    if (m_frame != nullptr) {
-        wl_callback_destroy(m_frame);
-    }
+    m_frames.SetShowing(false);
     zwlr_layer_surface_v1_destroy(m_layerSurface);
     wl_surface_destroy(m_surface);
     m_display.Flush();
@@ -63,6 +62,7 @@ void LayerPlant::Resize()
 {
     const int width = m_logicalWidth * m_scale;
     const int height = m_logicalHeight * m_scale;
+    m_frames.SetSize(width, height, m_scale);
     if (width == m_deviceWidth && height == m_deviceHeight) {
         return;
     }
@@ -89,56 +89,9 @@ void LayerPlant::OnClosed(void* data, zwlr_layer_surface_v1* /*surface*/)
     static_cast<LayerPlant*>(data)->m_animator.SetSeen(false);
 }
 
-bool LayerPlant::ShowFromWorker(const BackBuffer& picture, std::span<const PixelRect> area) noexcept
-{
-    const std::scoped_lock lock(m_lock);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the memory is ours; only its buffer is made
-    auto* memory = dynamic_cast<ShmPicture*>(const_cast<PixelMemory*>(picture.Memory()));
-    if (memory == nullptr || picture.Width() != m_deviceWidth || picture.Height() != m_deviceHeight) {
-        return true; // outgrown, or not in shared memory: nothing to show
-    }
-    wl_buffer* buffer = memory->Buffer(picture.Width(), picture.Height(), picture.Stride());
-    if (buffer == nullptr) {
-        return true;
-    }
-    if (m_shownScale != m_scale) {
-        wl_surface_set_buffer_scale(m_surface, m_scale);
-        m_shownScale = m_scale;
-    }
-    wl_surface_attach(m_surface, buffer, 0, 0);
-    for (const PixelRect& r : area) {
-        wl_surface_damage_buffer(m_surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
-    static const wl_callback_listener kFrameListener{&LayerPlant::OnFrameDone};
-    m_frame = wl_surface_frame(m_surface);
-    wl_callback_add_listener(m_frame, &kFrameListener, this);
-    wl_surface_commit(m_surface);
-    m_display.Flush();
-    return true;
-}
-
-void LayerPlant::AwaitShown(const std::stop_token& stop) noexcept
-{
-    std::unique_lock lock(m_lock);
-    m_answered.wait(lock, stop, [this] { return m_frame == nullptr; });
-}
-
 void LayerPlant::FrameStarting(std::chrono::steady_clock::time_point start)
 {
     if (m_settings.frameStarting) {
         m_settings.frameStarting(start);
     }
-}
-
-void LayerPlant::OnFrameDone(void* data, wl_callback* callback, std::uint32_t /*time*/)
-{
-    auto& self = *static_cast<LayerPlant*>(data);
-    {
-        const std::scoped_lock lock(self.m_lock);
-        if (callback == self.m_frame) {
-            self.m_frame = nullptr;
-        }
-    }
-    wl_callback_destroy(callback);
-    self.m_answered.notify_all();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -10,8 +9,8 @@
 
 #include "AnimatorWindow.h"
 #include "PlantAnimator.h"
+#include "SurfaceFrames.h"
 
-struct wl_callback;
 struct wl_output;
 struct wl_surface;
 struct zwlr_layer_surface_v1;
@@ -20,14 +19,8 @@ class WaylandDisplay;
 // The plant on one output, as the desktop's picture: a layer surface over
 // the whole output that takes no input, its buffer the animator's own
 // picture in shared memory, in the output's device pixels. The animator's
-// worker shows each frame itself (attach, the changed rectangles as damage,
-// commit) and draws the next only once the compositor has asked for it (the
-// frame callback): the compositor has then drawn the output with the last
-// frame, and draws it again only at its next refresh. The buffer itself is
-// never released while it is attached by a compositor that reads it where it
-// lies (pixman's does), so the frame callback is the one hand-over. An output
-// the compositor does not show asks for nothing, and its plant waits at no
-// cost.
+// worker shows each frame itself (SurfaceFrames). An output the compositor
+// does not show asks for no frame, and its plant waits at no cost.
 class LayerPlant final : public AnimatorWindow {
 public:
     struct Settings {
@@ -52,14 +45,16 @@ public:
 
 private:
     void PaintRequested() override {}
-    bool ShowFromWorker(const BackBuffer& picture, std::span<const PixelRect> area) noexcept override;
-    void AwaitShown(const std::stop_token& stop) noexcept override;
+    bool ShowFromWorker(const BackBuffer& picture, std::span<const PixelRect> area) noexcept override
+    {
+        return m_frames.Show(picture, area);
+    }
+    void AwaitShown(const std::stop_token& stop) noexcept override { m_frames.AwaitShown(stop); }
     void FrameStarting(std::chrono::steady_clock::time_point start) override;
 
     static void OnConfigure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial, std::uint32_t width,
                             std::uint32_t height);
     static void OnClosed(void* data, zwlr_layer_surface_v1* surface);
-    static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
     // Under m_lock: the device size of the configured surface.
     void Resize();
 
@@ -68,17 +63,15 @@ private:
     wl_surface* m_surface;
     zwlr_layer_surface_v1* m_layerSurface;
 
-    // Between the reading thread (configure, scale, the compositor's
-    // answers) and the worker (what it shows, and the waits for the answers).
+    SurfaceFrames m_frames;
+
+    // The reading thread's: configure and scale.
     std::mutex m_lock;
-    std::condition_variable_any m_answered;
     std::int32_t m_scale;
     int m_logicalWidth = 0; // as configured; 0 until then
     int m_logicalHeight = 0;
     int m_deviceWidth = 0; // the picture the surface takes now
     int m_deviceHeight = 0;
-    std::int32_t m_shownScale = 0;  // the scale last committed
-    wl_callback* m_frame = nullptr; // asked for, not yet come
 
     // Last: its worker uses all of the above.
     PlantAnimator m_animator;

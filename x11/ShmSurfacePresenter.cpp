@@ -6,6 +6,12 @@
 #include "DirectSurface.h"
 #include "PlantAnimator.h"
 
+std::unique_ptr<ShmSurfacePresenter> ShmSurfacePresenter::Open(std::string& reason)
+{
+    std::unique_ptr<ShmPresenter> shm = ShmPresenter::Open(nullptr, reason);
+    return shm ? std::make_unique<ShmSurfacePresenter>(std::move(shm)) : nullptr;
+}
+
 ShmSurfacePresenter::ShmSurfacePresenter(std::unique_ptr<ShmPresenter> shm) : m_shm(std::move(shm)), m_target(*m_shm) {}
 
 void ShmSurfacePresenter::Start(QWidget& view, const PlantAnimator& animator,

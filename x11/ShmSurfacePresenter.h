@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "DirectPresenter.h"
 #include "ShmPresenter.h"
@@ -13,6 +14,9 @@ class DirectSurface;
 // view inside its edge.
 class ShmSurfacePresenter final : public DirectPresenter {
 public:
+    // Null, with `reason` set, where the X server shares no memory with us.
+    [[nodiscard]] static std::unique_ptr<ShmSurfacePresenter> Open(std::string& reason);
+
     explicit ShmSurfacePresenter(std::unique_ptr<ShmPresenter> shm);
 
     [[nodiscard]] PixelAllocator Allocator() override { return m_shm->Allocator(); }

@@ -16,15 +16,16 @@ NOBODY = 65534
 
 
 class Sway:
-    def __init__(self, outputs):
+    def __init__(self, outputs, settings=()):
         """`outputs`: (name, width, height, scale) of each output, placed
-        side by side from the left."""
+        side by side from the left; `settings`: more lines of sway's
+        configuration."""
         self._folder = tempfile.TemporaryDirectory()
         runtime = os.path.join(self._folder.name, "run")
         os.mkdir(runtime, 0o700)
         config = os.path.join(self._folder.name, "config")
         x = 0
-        lines = ["swaybg_command -", "default_border none"]
+        lines = ["swaybg_command -", "default_border none", *settings]
         for name, width, height, scale in outputs:
             lines.append(f"output {name} resolution {width}x{height} position {x} 0 scale {scale}")
             x += width // scale

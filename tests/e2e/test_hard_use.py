@@ -13,21 +13,9 @@ import tempfile
 import time
 
 from weston import Weston
-from xharness import FrameLog, Openbox, Program, RawX, XServer, check, run_test
+from xharness import FrameLog, Openbox, Program, RawX, XServer, catching, check, run_test
 
 SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
-
-
-def catching(pid, number):
-    """Whether the process has a handler for signal `number` (SigCgt)."""
-    try:
-        with open(f"/proc/{pid}/status", encoding="ascii") as status:
-            for line in status:
-                if line.startswith("SigCgt:"):
-                    return int(line.split()[1], 16) >> (number - 1) & 1 == 1
-    except OSError:
-        pass
-    return False
 
 
 def early_signals(path):

@@ -12,14 +12,14 @@ from xharness import Failure, check, png_picture, private_runtime
 class Weston:
     """A headless Weston on a private socket, with its screenshooter allowed."""
 
-    def __init__(self, screen=(800, 600)):
+    def __init__(self, screen=(800, 600), scale=1):
         self._runtime = private_runtime()
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.env.update(XDG_RUNTIME_DIR=self._runtime.name, WAYLAND_DISPLAY="quillbrook-test")
         self._errors = tempfile.TemporaryFile()
         self._weston = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={screen[0]}",
-             f"--height={screen[1]}", "--socket=quillbrook-test", "--no-config", "--debug"],
+             f"--height={screen[1]}", f"--scale={scale}", "--socket=quillbrook-test", "--no-config", "--debug"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=self._errors)
         socket = os.path.join(self._runtime.name, "quillbrook-test")
         deadline = time.monotonic() + 10

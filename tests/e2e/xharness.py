@@ -59,6 +59,18 @@ def random_seed(variable="QUILLBROOK_E2E_SEED"):
     return seed
 
 
+def catching(pid, number):
+    """Whether the process has a handler for signal `number` (SigCgt)."""
+    try:
+        with open(f"/proc/{pid}/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return int(line.split()[1], 16) >> (number - 1) & 1 == 1
+    except OSError:
+        pass
+    return False
+
+
 def sanitizer_report(errors, leaks=True):
     """A program's error output from its first sanitizer report on, or ''.
     With leaks=False a LeakSanitizer report alone does not count."""

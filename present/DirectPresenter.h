@@ -18,19 +18,15 @@ class PlantAnimator;
 class QWidget;
 
 // A way to the screen that bypasses Qt's backing store: the animator's
-// pictures go to a native window of the presenter's own, which covers the
-// view inside its edge. Once the view's thread has shown a first area there,
-// the animator's worker shows every frame itself (ShowFromWorker, then
-// AwaitShown before it draws again), and the view's thread is not woken for
-// frames at all. Should the display refuse anything later, the presenter
-// removes its window and the view paints the picture through Qt for good.
+// pictures go to a window or surface of the presenter's own, which covers
+// the view inside its edge. Once the view's thread has shown a first area
+// there, the animator's worker shows every frame itself (ShowFromWorker,
+// then AwaitShown before it draws again), and the view's thread is not woken
+// for frames at all. Should the display refuse anything later, the
+// presenter removes its window and the view paints the picture through Qt
+// for good.
 class DirectPresenter {
 public:
-    // X11 shared memory, where the display can share memory with us; null
-    // otherwise, and then, when `sayWhyNot`, the reason goes to standard
-    // error.
-    [[nodiscard]] static std::unique_ptr<DirectPresenter> Open(bool sayWhyNot);
-
     DirectPresenter() = default;
     virtual ~DirectPresenter() = default;
     DirectPresenter(const DirectPresenter&) = delete;
@@ -41,7 +37,8 @@ public:
     // Makes the window inside `view`, whose pictures `animator` draws; the
     // window's exposed areas, in its own coordinates, go to `exposed`.
     virtual void Start(QWidget& view, const PlantAnimator& animator, std::function<void(const QRegion&)> exposed) = 0;
-    // False once the view paints the picture itself.
+    // False while the view paints the picture itself, through Qt (also
+    // under a surface of the presenter's that the compositor lays over it).
     [[nodiscard]] virtual bool IsShowing() const = 0;
     // The view's area inside its edge and the picture's new size in device
     // pixels, before the animator hears of it: no frame of the old size is
