@@ -98,10 +98,7 @@ SubsurfacePresenter::SubsurfacePresenter(bool sayWhyNot, wl_display* display, wl
 SubsurfacePresenter::~SubsurfacePresenter()
 {
     m_reader.reset();
-    m_frames.SetShowing(false);
-    if (m_subsurface != nullptr) {
-        wl_subsurface_destroy(m_subsurface);
-    }
+    StopWorkerShows();
     wl_surface_destroy(m_surface);
     Globals{m_registry, m_compositor, m_subcompositor, m_shm}.Destroy();
     wl_display_flush(m_display);
@@ -152,12 +149,9 @@ bool SubsurfacePresenter::Attach()
         return false;
     }
     if (parent != m_parent) {
-        // Qt made the window's surface anew (it does on hiding and showing):
-        // the subsurface on the old one went with it.
-        m_frames.SetShowing(false);
-        if (m_subsurface != nullptr) {
-            wl_subsurface_destroy(m_subsurface);
-        }
+        // Qt made the window's surface anew: the subsurface on the old one
+        // went with it.
+        StopWorkerShows();
         m_subsurface = wl_subcompositor_get_subsurface(m_subcompositor, m_surface, parent);
         wl_subsurface_set_desync(m_subsurface);
         m_parent = parent;
@@ -167,6 +161,16 @@ bool SubsurfacePresenter::Attach()
         m_view->update(m_contents);
     }
     return true;
+}
+
+void SubsurfacePresenter::StopWorkerShows()
+{
+    m_frames.SetShowing(false);
+    if (m_subsurface != nullptr) {
+        wl_subsurface_destroy(m_subsurface);
+        m_subsurface = nullptr;
+    }
+    m_parent = nullptr;
 }
 
 void SubsurfacePresenter::Place()

@@ -43,7 +43,10 @@ public:
     [[nodiscard]] bool ShowHandedOver(std::vector<PixelRect>& area) override;
     // The compositor keeps what the subsurface shows: nothing to do.
     void ShowExposed(std::span<const PixelRect> /*area*/) override {}
-    void StopWorkerShows() override { m_frames.SetShowing(false); }
+    // The window is hidden, and Qt destroys its surface: the subsurface on it
+    // goes too, and is made anew on the surface Qt makes when it shows the
+    // window again.
+    void StopWorkerShows() override;
 
     [[nodiscard]] bool ShowFromWorker(const BackBuffer& picture, std::span<const PixelRect> area) noexcept override
     {

@@ -2,7 +2,16 @@
 
 #include <wayland-client.h>
 
+#include "BandCover.h"
 #include "ShmPicture.h"
+
+namespace {
+
+// Damage of no more than a few rectangles, whose union over the frames a
+// compositor keeps stays within wlroots' 20.
+constexpr int kDamageBands = 8;
+
+} // namespace
 
 SurfaceFrames::~SurfaceFrames()
 {
@@ -58,7 +67,7 @@ bool SurfaceFrames::Show(const BackBuffer& picture, std::span<const PixelRect> a
         m_shownScale = m_scale;
     }
     wl_surface_attach(m_surface, buffer, 0, 0);
-    for (const PixelRect& r : area) {
+    for (const PixelRect& r : CoverInBands(area, picture.Height(), kDamageBands)) {
         wl_surface_damage_buffer(m_surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     static const wl_callback_listener kFrameListener{&SurfaceFrames::OnFrameDone};
