@@ -119,7 +119,9 @@ def covered_outputs_rest_one_by_one(path, folder):
             check(sway.screenshot(OUTPUTS[1][0]).pixels != first, "the uncovered output's plant stopped too")
             windows.append(full_screen_window(sway, path, OUTPUTS[1][0]))
             check(plants.log.resting(), "plants draw on under full-screen windows")
-            cpu = cpu_percent(plants.process.pid, 3.0)
+            # Over 6 s, one tick of the system's 10 ms clock is 0.17%: a
+            # single one (a late event handled under a sanitizer) passes.
+            cpu = cpu_percent(plants.process.pid, 6.0)
             print(f"both outputs covered: {cpu:.2f}% of a core")
             check(cpu < 0.3, f"resting plants take {cpu:.2f}% of a core")
         finally:
