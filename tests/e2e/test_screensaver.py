@@ -16,10 +16,19 @@ def window_picture(server, window):
     return Picture(server.tool("import", "-window", hex(window), "-depth", "8", "ppm:-"))
 
 
-def check_filled(server, window, size, how):
-    picture = window_picture(server, window)
+def check_filled(server, window, size, how, timeout=10.0):
+    """The window, of `size`, all dark blue but for the plant; a program
+    slow to start (a sanitizer build on a busy machine) has `timeout` s."""
+    deadline = time.monotonic() + timeout
+    while True:
+        picture = window_picture(server, window)
+        colours = Counter(picture.pixel(x, y) for y in range(picture.height) for x in range(picture.width))
+        filled = ((picture.width, picture.height) == size and colours.most_common(1)[0][0] == BACKGROUND
+                  and colours[GREY] == 0 and any(colours[colour] > 0 for colour in DEPTH_COLOURS))
+        if filled or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
     check((picture.width, picture.height) == size, f"{how}: the window is {picture.width} x {picture.height}")
-    colours = Counter(picture.pixel(x, y) for y in range(picture.height) for x in range(picture.width))
     check(colours.most_common(1)[0][0] == BACKGROUND, f"{how}: the window is not dark blue")
     check(colours[GREY] == 0, f"{how}: {colours[GREY]} pixels of the window are not covered")
     check(any(colours[colour] > 0 for colour in DEPTH_COLOURS), f"{how}: no plant in the window")
