@@ -1,11 +1,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -135,5 +137,15 @@ int main(int argc, char** argv)
     alarm(0);
     std::signal(SIGALRM, SIG_DFL);
     StartedWell();
-    return app.Run(parsed.options);
+    const int status = app.Run(parsed.options);
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // Every window and file of ours is closed by now. Qt 6.4, taking its
+        // Wayland connection down, can wait forever on one of its own
+        // reading threads (most often after the compositor closed the
+        // window): nothing is left that needs it, so the program ends here.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

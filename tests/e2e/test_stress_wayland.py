@@ -18,7 +18,7 @@ from xharness import FrameLog, Program, catching, check, random_seed, run_test, 
 RESIZES = 300
 BATCH = 10
 SCREEN = (2560, 1600)
-CLOSES = 12
+CLOSES = 24
 TITLE = "Quillbrook"
 WINDOW = f'[title="{TITLE}"]'
 ENV = {"QT_QPA_PLATFORM": "wayland"}
