@@ -176,7 +176,8 @@ int RunFullScreen(int slider)
     for (const RECT& monitor : monitors) {
         screens.push_back(std::make_unique<SaverScreen>(monitor, MonitorSeed(seed, screens.size()), slider));
         if (!screens.back()->IsShowing()) {
-            ConsoleText::Tell(STD_ERROR_HANDLE, "quillbrook: the screensaver's window could not be made");
+            ConsoleText::Tell(STD_ERROR_HANDLE, "quillbrook: the screensaver's window could not be made (error " +
+                                                    std::to_string(GetLastError()) + ")");
             return 1;
         }
     }
@@ -208,7 +209,8 @@ int RunPreview(HWND preview, int slider)
     }
     PlantView view(PlantMotion::ClockSeed());
     if (!view.Create(preview, 0)) {
-        ConsoleText::Tell(STD_ERROR_HANDLE, "quillbrook: the preview could not be made");
+        ConsoleText::Tell(STD_ERROR_HANDLE,
+                          "quillbrook: the preview could not be made (error " + std::to_string(GetLastError()) + ")");
         return 1;
     }
     StartPlant(view, preview, slider);
@@ -241,7 +243,12 @@ int RunSettings(HWND owner)
 {
     InitControls();
     SettingsDialog dialog;
-    return dialog.Run(owner) == -1 ? 1 : 0;
+    if (dialog.Run(owner) == -1) {
+        ConsoleText::Tell(STD_ERROR_HANDLE,
+                          "quillbrook: the settings could not be shown (error " + std::to_string(GetLastError()) + ")");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace ScreenSaver

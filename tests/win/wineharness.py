@@ -41,7 +41,8 @@ class WineProgram(Program):
     def __init__(self, server, path, *args):
         restart_wine(server, on_display=True)
         self._out = tempfile.TemporaryFile()
-        super().__init__(server, "wine", env={"WINEDEBUG": "-all"}, args=(path, *args), stdout=self._out)
+        # Wine's own errors, kept for the message of a failure.
+        super().__init__(server, "wine", env={"WINEDEBUG": "-all,err+all"}, args=(path, *args), stdout=self._out)
 
     def __exit__(self, *exception):
         super().__exit__(*exception)
