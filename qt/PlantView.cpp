@@ -1,17 +1,13 @@
 #include "PlantView.h"
 
 #include <algorithm>
-#include <iostream>
-#include <string>
 
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QtMath>
 
-#include "ShmSurfacePresenter.h"
-#include "SubsurfacePresenter.h"
+#include "PresenterChoice.h"
 #include "WidgetArea.h"
 
 namespace {
@@ -21,27 +17,6 @@ QImage WrapBuffer(const BackBuffer& buffer)
 {
     return {reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(), buffer.Height(),
             static_cast<qsizetype>(buffer.Stride()) * 4, QImage::Format_RGB32};
-}
-
-// The direct way to the screen, where it is chosen and can be had.
-std::unique_ptr<DirectPresenter> OpenPresenter(ViewSettings::Presentation choice)
-{
-    if (choice == ViewSettings::Presentation::Qt) {
-        return nullptr;
-    }
-    const bool sayWhyNot = choice == ViewSettings::Presentation::Direct;
-    std::string reason = "the display is neither X11 nor Wayland";
-    std::unique_ptr<DirectPresenter> presenter;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        presenter = ShmSurfacePresenter::Open(reason);
-    } else if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        presenter = SubsurfacePresenter::Open(sayWhyNot, reason);
-    }
-    if (!presenter && sayWhyNot) {
-        std::cerr << "quillbrook: cannot share the picture's memory with the display (" << reason
-                  << "); showing it through Qt\n";
-    }
-    return presenter;
 }
 
 } // namespace
