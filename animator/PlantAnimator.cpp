@@ -1,7 +1,9 @@
 #include "PlantAnimator.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <span>
 #include <string>
 #include <utility>
 

@@ -1,5 +1,8 @@
 #include "PainterFrame.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <QImage>
 #include <QPainter>
 #include <QPen>

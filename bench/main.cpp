@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <map>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -144,7 +147,7 @@ void CorrectlyRoundedSinCos(benchmark::State& state)
     const std::vector<double> angles = TurnAngles();
     for (auto _ : state) {
         for (const double angle : angles) {
-            const SineCosine turn = SinCos(angle);
+            SineCosine turn = SinCos(angle);
             benchmark::DoNotOptimize(turn);
         }
     }
@@ -157,7 +160,7 @@ void LibrarySinCos(benchmark::State& state)
     const std::vector<double> angles = TurnAngles();
     for (auto _ : state) {
         for (const double angle : angles) {
-            const SineCosine turn{std::sin(angle), std::cos(angle)};
+            SineCosine turn{std::sin(angle), std::cos(angle)};
             benchmark::DoNotOptimize(turn);
         }
     }

@@ -1,5 +1,7 @@
 #include "DumpWriter.h"
 
+#include <functional>
+
 #include "NumberText.h"
 
 void DumpWriter::AppendLine(std::string& out, long long frame, std::span<const BranchRule> rules)

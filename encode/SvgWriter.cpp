@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "NumberText.h"
 #include "PlantBuilder.h"

@@ -1,5 +1,7 @@
 #include "Y4mWriter.h"
 
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "YuvPicture.h"

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // Where one output of a run goes, worked out before anything is opened.
 // Names are bytes: they reach the system exactly as given.

@@ -1,6 +1,8 @@
 #include "DurationOption.h"
 
 #include <charconv>
+#include <cstddef>
+#include <system_error>
 
 namespace {
 

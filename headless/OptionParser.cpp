@@ -1,7 +1,10 @@
 #include "OptionParser.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "DurationOption.h"
 #include "NumberOption.h"

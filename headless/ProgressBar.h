@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <ostream>
 
 // A one-line bar for long runs: silent during the first second, so quick

@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "BackBuffer.h"
 #include "DeviceSink.h"

@@ -2,8 +2,12 @@
 // folder it is given, from the option table, for the package to install.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "CompletionScript.h"
 

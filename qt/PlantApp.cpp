@@ -1,6 +1,9 @@
 #include "PlantApp.h"
 
+#include <cstdint>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include <QScreen>

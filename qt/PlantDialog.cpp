@@ -1,6 +1,8 @@
 #include "PlantDialog.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,8 @@
 #include "PlantView.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <QPaintEvent>
 #include <QPainter>

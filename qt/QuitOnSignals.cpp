@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <initializer_list>
 
 #include <QCoreApplication>
 

@@ -1,8 +1,12 @@
 #include "WaylandWallpaperRun.h"
 
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "PlantBuilder.h"
 #include "ViewMapping.h"

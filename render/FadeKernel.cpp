@@ -1,5 +1,8 @@
 #include "FadeKernel.h"
 
+#include <memory>
+#include <vector>
+
 #include "FadeVariants.h"
 
 std::vector<FadeVariant> RunnableFadeVariants()

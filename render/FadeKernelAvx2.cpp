@@ -1,5 +1,8 @@
 // The fade in 256-bit registers. This file alone is compiled for AVX2, and is
 // only called once the processor has said that it offers it.
+#include <cstddef>
+#include <cstdint>
+
 #include <immintrin.h>
 
 #include "FadeLanes.h"

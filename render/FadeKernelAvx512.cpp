@@ -1,6 +1,9 @@
 // The fade in 512-bit registers. This file alone is compiled for AVX-512 with
 // its byte and word instructions, and is only called once the processor has
 // said that it offers them.
+#include <cstddef>
+#include <cstdint>
+
 #include <immintrin.h>
 
 #include "FadeLanes.h"

@@ -1,4 +1,7 @@
 // The fade in 128-bit registers: what every x86-64 processor runs.
+#include <cstddef>
+#include <cstdint>
+
 #include <emmintrin.h>
 
 #include "FadeLanes.h"

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
+#include <functional>
+#include <system_error>
+#include <utility>
 
 namespace {
 

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "NumberOption.h"
 
 #include <charconv>
+#include <system_error>
 
 std::optional<std::int64_t> WholeNumberIn(std::string_view text, NumberRange range)
 {

@@ -1,6 +1,8 @@
 #include "OptionTable.h"
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "TextLayout.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr std::size_t kWidth = 79;

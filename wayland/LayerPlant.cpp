@@ -1,5 +1,7 @@
 #include "LayerPlant.h"
 
+#include <utility>
+
 #include <wayland-client.h>
 
 #include "ShmPicture.h"

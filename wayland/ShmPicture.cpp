@@ -1,6 +1,8 @@
 #include "ShmPicture.h"
 
+#include <cstddef>
 #include <limits>
+#include <memory>
 
 #include <wayland-client.h>
 

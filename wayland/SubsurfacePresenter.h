@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 #include "DirectPresenter.h"
 #include "QueueReader.h"

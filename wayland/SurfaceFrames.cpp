@@ -1,5 +1,7 @@
 #include "SurfaceFrames.h"
 
+#include <vector>
+
 #include <wayland-client.h>
 
 #include "BandCover.h"

@@ -1,7 +1,9 @@
 #include "ToplevelCovers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
+#include <utility>
 
 #include <wayland-client.h>
 

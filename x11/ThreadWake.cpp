@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <QSocketNotifier>
 

@@ -1,5 +1,7 @@
 #include "DeviceSink.h"
 
+#include <string_view>
+
 #include <QIODevice>
 
 ByteSink DeviceSink(QIODevice& device)

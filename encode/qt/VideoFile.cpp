@@ -1,7 +1,10 @@
 #include "VideoFile.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <span>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>

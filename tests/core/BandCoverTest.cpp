@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,11 @@
+#include <cstddef>
 #include <fstream>
+#include <initializer_list>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>

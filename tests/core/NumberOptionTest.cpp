@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 

@@ -1,4 +1,8 @@
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>

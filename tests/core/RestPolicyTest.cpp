@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "RowName.h"

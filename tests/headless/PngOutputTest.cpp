@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <set>
+#include <string>
 
 #include <QImage>
 #include <QTemporaryDir>

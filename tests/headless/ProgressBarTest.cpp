@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 Spawned::Spawned(std::vector<std::string> args, Output output, int givenOutput, const std::string& program)

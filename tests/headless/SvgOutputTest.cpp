@@ -1,4 +1,7 @@
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>

@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include <QtTest>
 
 #include "CommandLine.h"

@@ -1,3 +1,6 @@
+#include <initializer_list>
+#include <memory>
+
 #include <QtTest>
 
 #include <QAccessible>

@@ -3,8 +3,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <initializer_list>
 #include <sstream>
+#include <string>
 
 #include <chrono>
 

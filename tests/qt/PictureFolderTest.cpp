@@ -1,3 +1,5 @@
+#include <string>
+
 #include <QtTest>
 
 #include <QTemporaryDir>

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "WidgetArea.h"
