@@ -12,8 +12,12 @@ id=org.quillbrook.Quillbrook
 metainfo=$build_dir/$id.metainfo.xml
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-appstreamcli validate --no-net --strict "$metainfo" >/dev/null ||
-  fail "$(appstreamcli validate --no-net --strict "$metainfo")"
+# AppStream before 1.0 does not know <developer> yet, which 1.0 asks for in
+# place of <developer_name>: that one finding, and only it, is let pass.
+if ! report=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+  findings=$(grep -E '^[EWI]: ' <<<"$report" || true)
+  [ -n "$findings" ] && ! grep -qvE '^I: [^ ]+ unknown-tag developer$' <<<"$findings" || fail "$report"
+fi
 for entry in "$source_dir/res/$id.desktop" "$source_dir/res/screensaver/quillbrook.desktop"; do
   # Hints (a screensaver entry has no menu category) are not faults.
   report=$(desktop-file-validate "$entry" 2>&1) || fail "$entry: $report"

@@ -59,11 +59,13 @@ bash_offers() {
   ' bash "$completions/$program.bash" "$program" "$@" | sed '/^$/d' | sort -u
 }
 
+# Fish 4 also offers what merely contains the word's letters in order
+# (--frames for --s); only what begins with the word is ours to check.
 fish_offers() {
   local program=$1 line=$2
   # shellcheck disable=SC2016 # fish's own variables
   fish --no-config -c 'source $argv[1]; and complete -C $argv[2]' "$completions/$program.fish" "$program $line" |
-    cut -f1 | sed '/^$/d' | sort -u
+    cut -f1 | awk -v word="${line##* }" 'length($0) && index($0, word) == 1' | sort -u
 }
 
 # Zsh completes only inside its line editor: an interactive zsh on a pseudo

@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include <QtTest>
 
 #include <QMessageBox>
@@ -167,14 +169,16 @@ private slots:
         QVERIFY(d.ready);
         const QRect normal = d.dialog.geometry();
 
-        d.dialog.showMaximized();
+        // As the window manager asks: showMaximized() and showNormal() keep the
+        // maximised size of a QDialog on Qt 6.8, a state change does not.
+        d.dialog.setWindowState(Qt::WindowMaximized);
         const QRect available = d.dialog.screen()->availableGeometry();
         QTRY_VERIFY(d.dialog.width() > normal.width() && d.dialog.height() > normal.height());
         QVERIFY(available.contains(d.dialog.geometry()));
         QCOMPARE(d.view->geometry(), QRect(0, 0, d.dialog.width(), d.dialog.height() - 78));
         QCOMPARE(d.panel->geometry(), QRect(0, d.dialog.height() - 78, d.dialog.width(), 78));
 
-        d.dialog.showNormal();
+        d.dialog.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(d.dialog.geometry(), normal);
         QCOMPARE(d.view->geometry(), QRect(0, 0, 469, 340));
     }
