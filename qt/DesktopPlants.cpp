@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "FadeSlider.h"
-#include "MonitorSeed.h"
 #include "RestPolicy.h"
+#include "ScreenSeeds.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ PixelRect NativeRect(const QScreen* screen)
 } // namespace
 
 DesktopPlants::DesktopPlants(const WindowOptions& options, std::int32_t seed, X11WindowWatch& watch)
-    : m_options(options), m_seed(seed), m_watch(watch)
+    : m_options(options), m_watch(watch), m_seeds(seed)
 {
 }
 
@@ -37,8 +37,11 @@ DesktopPlants::~DesktopPlants()
 
 bool DesktopPlants::Start(std::string& error)
 {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        Add(screen);
+    QList<QScreen*> wanted = QGuiApplication::screens();
+    wanted.removeIf([this](const QScreen* screen) { return !Wanted(screen); });
+    const std::vector<std::int32_t> seeds = DealSeeds(m_seeds, wanted);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        Add(wanted[i], seeds[static_cast<std::size_t>(i)]);
     }
     if (m_plants.empty()) {
         QStringList names;
@@ -48,7 +51,11 @@ bool DesktopPlants::Start(std::string& error)
         error = "no monitor of the names asked for; there are: " + names.join(QStringLiteral(", ")).toStdString();
         return false;
     }
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, &DesktopPlants::Add);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        if (Wanted(screen)) {
+            Add(screen, m_seeds.Next());
+        }
+    });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &DesktopPlants::Remove);
     connect(&m_machine, &MachineWatch::Changed, this, &DesktopPlants::Rest);
     m_activeWatch = std::make_unique<ActiveWindowWatch>([this](const std::optional<ActiveWindowWatch::Active>& active) {
@@ -58,15 +65,17 @@ bool DesktopPlants::Start(std::string& error)
     return true;
 }
 
-void DesktopPlants::Add(QScreen* screen)
+bool DesktopPlants::Wanted(const QScreen* screen) const
 {
     const auto& names = m_options.outputs;
-    if (!names.empty() && std::ranges::find(names, screen->name().toStdString()) == names.end()) {
-        return;
-    }
+    return names.empty() || std::ranges::find(names, screen->name().toStdString()) != names.end();
+}
+
+void DesktopPlants::Add(QScreen* screen, std::int32_t seed)
+{
     Plant& plant = m_plants.emplace_back();
     plant.screen = screen;
-    plant.view = std::make_unique<PlantView>(MonitorSeed(m_seed, m_seedsGiven++), m_options.view);
+    plant.view = std::make_unique<PlantView>(seed, m_options.view);
     PlantView& view = *plant.view;
     view.setFrameStyle(QFrame::NoFrame);
     // The desktop below takes the pointer; the plant takes nothing.

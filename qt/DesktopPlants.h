@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "MachineWatch.h"
+#include "MonitorSeeds.h"
 #include "PlantView.h"
 #include "X11Desktop.h"
 #include "X11WindowWatch.h"
@@ -41,15 +42,15 @@ private:
         bool seen = true; // not wholly covered
     };
 
-    void Add(QScreen* screen);
+    [[nodiscard]] bool Wanted(const QScreen* screen) const;
+    void Add(QScreen* screen, std::int32_t seed);
     void Remove(QScreen* screen);
     void Place(Plant& plant);
     void Rest();
 
     const WindowOptions& m_options;
-    std::int32_t m_seed;
     X11WindowWatch& m_watch;
-    std::size_t m_seedsGiven = 0;
+    MonitorSeeds m_seeds;
     std::vector<Plant> m_plants;
     MachineWatch m_machine;
     std::optional<ActiveWindowWatch::Active> m_active;

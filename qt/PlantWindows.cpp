@@ -4,15 +4,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "MonitorSeed.h"
+#include "ScreenSeeds.h"
 
 PlantWindows::PlantWindows(const WindowOptions& options, std::int32_t seed, X11WindowWatch& watch)
-    : m_options(options), m_seed(seed), m_watch(watch)
+    : m_options(options), m_watch(watch), m_seeds(seed)
 {
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &PlantWindows::OnMonitorGone);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         if (m_everyMonitor) {
-            Add(screen, true);
+            Add(screen, true, m_seeds.Next());
         }
     });
 }
@@ -26,21 +26,22 @@ PlantWindows::~PlantWindows()
 
 void PlantWindows::Open(QScreen* screen)
 {
-    Add(screen, m_options.fullScreen);
+    Add(screen, m_options.fullScreen, m_seeds.Next());
 }
 
 void PlantWindows::OpenOnEveryMonitor()
 {
     m_everyMonitor = true;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        Add(screen, true);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const std::vector<std::int32_t> seeds = DealSeeds(m_seeds, screens);
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        Add(screens[i], true, seeds[static_cast<std::size_t>(i)]);
     }
 }
 
-void PlantWindows::Add(QScreen* screen, bool fullScreen)
+void PlantWindows::Add(QScreen* screen, bool fullScreen, std::int32_t seed)
 {
-    auto& dialog = m_dialogs.emplace_back(
-        std::make_unique<PlantDialog>(MonitorSeed(m_seed, m_seedsGiven++), m_options.slider, m_options.view));
+    auto& dialog = m_dialogs.emplace_back(std::make_unique<PlantDialog>(seed, m_options.slider, m_options.view));
     connect(dialog.get(), &QDialog::finished, this, [] { QCoreApplication::exit(0); });
     if (screen != nullptr) {
         // The monitor may belong to another X screen, with a root of its own.

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "CommandLine.h"
+#include "MonitorSeeds.h"
 #include "PlantDialog.h"
 #include "X11WindowWatch.h"
 
@@ -31,13 +32,12 @@ public:
     void OpenOnEveryMonitor();
 
 private:
-    void Add(QScreen* screen, bool fullScreen);
+    void Add(QScreen* screen, bool fullScreen, std::int32_t seed);
     void OnMonitorGone(QScreen* gone);
 
     const WindowOptions& m_options;
-    std::int32_t m_seed;
     X11WindowWatch& m_watch;
-    std::size_t m_seedsGiven = 0;
+    MonitorSeeds m_seeds;
     bool m_everyMonitor = false;
     std::vector<std::unique_ptr<PlantDialog>> m_dialogs;
 };

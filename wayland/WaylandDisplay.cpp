@@ -7,6 +7,7 @@
 
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kOutputVersion = 4;
 constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kToplevelsVersion = 3;
+constexpr std::uint32_t kXdgOutputVersion = 1; // the logical position is all it is asked for
 
 template <class Proxy>
 Proxy* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -43,7 +45,13 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : m_display(display) {}
 WaylandDisplay::~WaylandDisplay()
 {
     for (Output& output : m_outputs) {
+        if (output.xdgOutput != nullptr) {
+            zxdg_output_v1_destroy(output.xdgOutput);
+        }
         wl_output_destroy(output.output);
+    }
+    if (m_xdgOutputs != nullptr) {
+        zxdg_output_manager_v1_destroy(m_xdgOutputs);
     }
     if (m_toplevels != nullptr) {
         zwlr_foreign_toplevel_manager_v1_destroy(m_toplevels);
@@ -106,6 +114,12 @@ void WaylandDisplay::OnGlobal(void* data, wl_registry* registry, std::uint32_t n
     } else if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
         self.m_toplevels = Bind<zwlr_foreign_toplevel_manager_v1>(
             registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, kToplevelsVersion);
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        self.m_xdgOutputs =
+            Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, kXdgOutputVersion);
+        for (Output& output : self.m_outputs) {
+            self.FollowPlace(output);
+        }
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         self.AddOutput(name, version);
     }
@@ -122,6 +136,9 @@ void WaylandDisplay::OnGlobalRemoved(void* data, wl_registry* /*registry*/, std:
     if (gone->announced && self.m_reactions.removed) {
         self.m_reactions.removed(*gone);
     }
+    if (gone->xdgOutput != nullptr) {
+        zxdg_output_v1_destroy(gone->xdgOutput);
+    }
     wl_output_destroy(gone->output);
     self.m_outputs.erase(gone);
 }
@@ -129,8 +146,7 @@ void WaylandDisplay::OnGlobalRemoved(void* data, wl_registry* /*registry*/, std:
 void WaylandDisplay::AddOutput(std::uint32_t global, std::uint32_t version)
 {
     static const wl_output_listener kListener{
-        [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
-           const char*, std::int32_t) { Ignore(); },
+        &WaylandDisplay::OnOutputGeometry,
         [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) { Ignore(); },
         &WaylandDisplay::OnOutputDone,
         &WaylandDisplay::OnOutputScale,
@@ -142,6 +158,24 @@ void WaylandDisplay::AddOutput(std::uint32_t global, std::uint32_t version)
     output.name = "output-" + std::to_string(global);
     output.output = Bind<wl_output>(m_registry, global, &wl_output_interface, version, kOutputVersion);
     wl_output_add_listener(output.output, &kListener, this);
+    FollowPlace(output);
+}
+
+void WaylandDisplay::FollowPlace(Output& output)
+{
+    static const zxdg_output_v1_listener kListener{
+        &WaylandDisplay::OnOutputPlace,
+        [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) { Ignore(); },
+        [](void*, zxdg_output_v1*) { Ignore(); },
+        [](void*, zxdg_output_v1*, const char*) { Ignore(); },
+        [](void*, zxdg_output_v1*, const char*) { Ignore(); },
+    };
+    if (m_xdgOutputs == nullptr) {
+        return;
+    }
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(m_xdgOutputs, output.output);
+    // The list keeps its elements where they are, and this one outlives its xdg_output.
+    zxdg_output_v1_add_listener(output.xdgOutput, &kListener, &output);
 }
 
 namespace {
@@ -152,6 +186,26 @@ template <class List> auto& OutputOf(List& outputs, wl_output* proxy)
 }
 
 } // namespace
+
+void WaylandDisplay::OnOutputGeometry(void* data, wl_output* proxy, std::int32_t x, std::int32_t y,
+                                      std::int32_t /*physicalWidth*/, std::int32_t /*physicalHeight*/,
+                                      std::int32_t /*subpixel*/, const char* /*make*/, const char* /*model*/,
+                                      std::int32_t /*transform*/)
+{
+    auto& self = *static_cast<WaylandDisplay*>(data);
+    if (self.m_xdgOutputs == nullptr) {
+        Output& output = OutputOf(self.m_outputs, proxy);
+        output.x = x;
+        output.y = y;
+    }
+}
+
+void WaylandDisplay::OnOutputPlace(void* data, zxdg_output_v1* /*xdgOutput*/, std::int32_t x, std::int32_t y)
+{
+    auto& output = *static_cast<Output*>(data);
+    output.x = x;
+    output.y = y;
+}
 
 void WaylandDisplay::OnOutputDone(void* data, wl_output* proxy)
 {

@@ -13,12 +13,15 @@ struct wl_registry;
 struct wl_shm;
 struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_layer_shell_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 // The connection to a Wayland compositor and the globals a wallpaper needs:
 // the compositor, shared memory, the layer shell, the list of other
-// programs' windows (where the compositor offers it), and the outputs as
-// they come, change and go. Every call and every callback is on the thread
-// that reads the connection (the worker threads only send requests).
+// programs' windows (where the compositor offers it), and the outputs, with
+// their places on the desktop, as they come, change and go. Every call and
+// every callback is on the thread that reads the connection (the worker
+// threads only send requests).
 class WaylandDisplay {
 public:
     struct Output {
@@ -26,7 +29,13 @@ public:
         wl_output* output = nullptr;
         std::string name; // "HDMI-A-1"; "output-N" from a compositor too old to say
         std::int32_t scale = 1;
-        bool announced = false; // its first description is complete
+        // Its top-left corner on the desktop: xdg-output's logical position
+        // where the compositor offers it (wlroots' wl_output says 0,0),
+        // else wl_output's.
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        zxdg_output_v1* xdgOutput = nullptr; // null without xdg-output
+        bool announced = false;              // its first description is complete
     };
 
     struct Reactions {
@@ -41,9 +50,9 @@ public:
     WaylandDisplay(const WaylandDisplay&) = delete;
     WaylandDisplay& operator=(const WaylandDisplay&) = delete;
 
-    // Waits for the globals and the outputs' first descriptions; the
-    // outputs are then announced through `reactions` as they come and go.
-    // False when the connection broke.
+    // Waits for the globals and the outputs' first descriptions, places
+    // included; the outputs are then announced through `reactions` as they
+    // come and go. False when the connection broke.
     [[nodiscard]] bool Start(Reactions reactions);
 
     [[nodiscard]] wl_display* Display() const { return m_display; }
@@ -68,6 +77,11 @@ private:
                          std::uint32_t version);
     static void OnGlobalRemoved(void* data, wl_registry* registry, std::uint32_t name);
     void AddOutput(std::uint32_t global, std::uint32_t version);
+    void FollowPlace(Output& output);
+    static void OnOutputGeometry(void* data, wl_output* proxy, std::int32_t x, std::int32_t y,
+                                 std::int32_t physicalWidth, std::int32_t physicalHeight, std::int32_t subpixel,
+                                 const char* make, const char* model, std::int32_t transform);
+    static void OnOutputPlace(void* data, zxdg_output_v1* xdgOutput, std::int32_t x, std::int32_t y);
     static void OnOutputDone(void* data, wl_output* proxy);
     static void OnOutputScale(void* data, wl_output* proxy, std::int32_t scale);
     static void OnOutputName(void* data, wl_output* proxy, const char* name);
@@ -78,6 +92,7 @@ private:
     wl_shm* m_shm = nullptr;
     zwlr_layer_shell_v1* m_layerShell = nullptr;
     zwlr_foreign_toplevel_manager_v1* m_toplevels = nullptr;
+    zxdg_output_manager_v1* m_xdgOutputs = nullptr;
     std::list<Output> m_outputs; // a list: its elements stay where they are
     Reactions m_reactions;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "MonitorSeed.h"
-
 std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<WaylandDisplay> display, Settings settings,
                                                           std::string& error)
 {
@@ -11,7 +9,14 @@ std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<Waylan
     WaylandDisplay& connection = *wallpaper->m_display;
     WaylandWallpaper& self = *wallpaper;
     const bool started = connection.Start({
-        [&self](WaylandDisplay::Output& output) { self.Add(output); },
+        [&self](WaylandDisplay::Output& output) {
+            // The outputs there at the start are dealt their seeds together
+            // below, once the layer shell is known to be there; later ones
+            // take theirs as they come.
+            if (self.m_covers && !self.m_plants.contains(output.global) && self.Wanted(output)) {
+                self.Add(output, self.m_seeds.Next());
+            }
+        },
         [&self](WaylandDisplay::Output& output) {
             if (const auto plant = self.m_plants.find(output.global); plant != self.m_plants.end()) {
                 plant->second.plant->SetScale(output.scale);
@@ -39,8 +44,17 @@ std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<Waylan
     }
     // Made before the plants: the outputs of the first windows are known.
     self.m_covers = std::make_unique<ToplevelCovers>(connection.Toplevels(), [&self] { self.Rest(); });
+    std::vector<const WaylandDisplay::Output*> outputs;
+    std::vector<MonitorSeeds::Corner> corners;
     for (const WaylandDisplay::Output& output : connection.Outputs()) {
-        self.Add(output);
+        if (self.Wanted(output)) {
+            outputs.push_back(&output);
+            corners.push_back({output.x, output.y});
+        }
+    }
+    const std::vector<std::int32_t> seeds = self.m_seeds.Deal(corners);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        self.Add(*outputs[i], seeds[i]);
     }
     if (self.m_plants.empty()) {
         std::string names;
@@ -55,7 +69,7 @@ std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<Waylan
 }
 
 WaylandWallpaper::WaylandWallpaper(Settings settings, std::unique_ptr<WaylandDisplay> display)
-    : m_settings(std::move(settings)), m_display(std::move(display))
+    : m_settings(std::move(settings)), m_display(std::move(display)), m_seeds(m_settings.seed)
 {
 }
 
@@ -71,15 +85,10 @@ bool WaylandWallpaper::Wanted(const WaylandDisplay::Output& output) const
     return m_settings.outputs.empty() || std::ranges::find(m_settings.outputs, output.name) != m_settings.outputs.end();
 }
 
-void WaylandWallpaper::Add(const WaylandDisplay::Output& output)
+void WaylandWallpaper::Add(const WaylandDisplay::Output& output, std::int32_t seed)
 {
-    // The outputs there at the start are added once the layer shell is
-    // known to be there; later ones as they come.
-    if (!m_covers || m_plants.contains(output.global) || !Wanted(output)) {
-        return;
-    }
-    LayerPlant::Settings plant{MonitorSeed(m_settings.seed, m_seedsGiven++), m_settings.fade, m_settings.period,
-                               m_settings.bottomLayer, m_settings.frameStarting};
+    LayerPlant::Settings plant{seed, m_settings.fade, m_settings.period, m_settings.bottomLayer,
+                               m_settings.frameStarting};
     m_plants[output.global] = {output.output,
                                std::make_unique<LayerPlant>(*m_display, output.output, output.scale, std::move(plant))};
     Rest();

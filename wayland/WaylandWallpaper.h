@@ -10,6 +10,7 @@
 
 #include "FramePacer.h"
 #include "LayerPlant.h"
+#include "MonitorSeeds.h"
 #include "RestPolicy.h"
 #include "ToplevelCovers.h"
 #include "WaylandDisplay.h"
@@ -22,7 +23,7 @@
 class WaylandWallpaper {
 public:
     struct Settings {
-        std::int32_t seed = 0; // the first output's; the next ones count on
+        std::int32_t seed = 0; // the leftmost output's; the next ones count on (MonitorSeeds)
         std::uint8_t fade = 64;
         std::chrono::steady_clock::duration period = FramePacer::kPeriod;
         bool bottomLayer = false;
@@ -56,14 +57,14 @@ private:
 
     WaylandWallpaper(Settings settings, std::unique_ptr<WaylandDisplay> display);
     [[nodiscard]] bool Wanted(const WaylandDisplay::Output& output) const;
-    void Add(const WaylandDisplay::Output& output);
+    void Add(const WaylandDisplay::Output& output, std::int32_t seed);
     void Rest();
 
     Settings m_settings;
     std::unique_ptr<WaylandDisplay> m_display;
     std::unique_ptr<ToplevelCovers> m_covers;
     std::map<std::uint32_t, Plant> m_plants; // by the output's global
-    std::size_t m_seedsGiven = 0;
+    MonitorSeeds m_seeds;
     bool m_onBattery = false;
     bool m_locked = false;
 };

@@ -11,7 +11,6 @@
 #include "ControlPanel.h"
 #include "DisplayMonitors.h"
 #include "FadeSlider.h"
-#include "MonitorSeed.h"
 #include "PlantMotion.h"
 #include "PlantView.h"
 #include "ResourceIds.h"
@@ -169,12 +168,13 @@ int RunFullScreen(int slider)
 {
     InitControls();
     SaverScreen::RegisterClass();
-    const std::vector<RECT> monitors = DisplayMonitors();
+    const std::vector<DisplayMonitor> monitors = DisplayMonitors();
     // One plant a monitor, each with a seed of its own.
-    const std::int32_t seed = PlantMotion::ClockSeed();
+    MonitorSeeds clockSeeds(PlantMotion::ClockSeed());
+    const std::vector<std::int32_t> seeds = DealSeeds(clockSeeds, monitors);
     std::vector<std::unique_ptr<SaverScreen>> screens;
-    for (const RECT& monitor : monitors) {
-        screens.push_back(std::make_unique<SaverScreen>(monitor, MonitorSeed(seed, screens.size()), slider));
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        screens.push_back(std::make_unique<SaverScreen>(monitors[i].area, seeds[i], slider));
         if (!screens.back()->IsShowing()) {
             ConsoleText::Tell(STD_ERROR_HANDLE, "quillbrook: the screensaver's window could not be made (error " +
                                                     std::to_string(GetLastError()) + ")");

@@ -6,8 +6,6 @@
 
 #include "ConsoleText.h"
 #include "DesktopLayer.h"
-#include "DisplayMonitors.h"
-#include "MonitorSeed.h"
 #include "PlantMotion.h"
 
 namespace {
@@ -72,7 +70,7 @@ int Wallpaper::Run(const WindowOptions& options)
 }
 
 Wallpaper::Wallpaper(const WindowOptions& options)
-    : m_options(options), m_seed(options.seed.value_or(PlantMotion::ClockSeed())),
+    : m_options(options), m_seeds(options.seed.value_or(PlantMotion::ClockSeed())),
       m_taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")),
       m_watch(options.rest, [this](const std::vector<bool>& resting) { Apply(resting); })
 {
@@ -167,33 +165,62 @@ bool Wallpaper::Embed()
     const HWND progman = DesktopLayer::Progman();
     const HWND layer = progman != nullptr ? DesktopLayer::Make(progman) : nullptr;
     if (layer != m_layer) {
-        m_screens.clear(); // their layer is gone with the old desktop
+        // Their views are gone with the old desktop.
+        for (Screen& screen : m_screens) {
+            screen.plant.reset();
+        }
         m_layer = layer;
     }
-    const std::vector<RECT> monitors = layer != nullptr ? DisplayMonitors() : std::vector<RECT>{};
-    m_screens.resize(std::min(m_screens.size(), monitors.size()));
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        if (i < m_screens.size() && m_screens[i]->IsShowing()) {
-            m_screens[i]->Place(monitors[i]);
-            continue;
-        }
-        auto screen = std::make_unique<WallpaperScreen>(MonitorSeed(m_seed, i), m_options.period);
-        if (!screen->Create(layer, monitors[i], m_options.slider)) {
-            break;
-        }
-        if (i < m_screens.size()) {
-            m_screens[i] = std::move(screen);
-        } else {
-            m_screens.push_back(std::move(screen));
+    std::vector<RECT> shown;
+    if (layer != nullptr) {
+        const std::vector<DisplayMonitor> monitors = DisplayMonitors();
+        Follow(monitors);
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            Screen& screen = m_screens[i];
+            if (screen.plant != nullptr && screen.plant->IsShowing()) {
+                screen.plant->Place(monitors[i].area);
+            } else {
+                auto plant = std::make_unique<WallpaperScreen>(screen.seed, m_options.period);
+                if (!plant->Create(layer, monitors[i].area, m_options.slider)) {
+                    break;
+                }
+                screen.plant = std::move(plant);
+            }
+            shown.push_back(monitors[i].area);
         }
     }
-    m_watch.SetMonitors(std::span(monitors).first(m_screens.size()));
-    return !m_screens.empty();
+    m_watch.SetMonitors(shown);
+    return !shown.empty();
+}
+
+void Wallpaper::Follow(const std::vector<DisplayMonitor>& monitors)
+{
+    std::vector<Screen> screens;
+    std::vector<DisplayMonitor> came;
+    std::vector<std::size_t> cameAt;
+    for (const DisplayMonitor& monitor : monitors) {
+        if (const auto known = std::ranges::find(m_screens, monitor.device, &Screen::device);
+            known != m_screens.end()) {
+            screens.push_back(std::move(*known));
+            continue;
+        }
+        came.push_back(monitor);
+        cameAt.push_back(screens.size());
+        screens.push_back({monitor.device, 0, nullptr});
+    }
+    const std::vector<std::int32_t> seeds = DealSeeds(m_seeds, came);
+    for (std::size_t i = 0; i < came.size(); ++i) {
+        screens[cameAt[i]].seed = seeds[i];
+    }
+    // The plants of monitors that went end here.
+    m_screens = std::move(screens);
 }
 
 void Wallpaper::Apply(const std::vector<bool>& resting)
 {
     for (std::size_t i = 0; i < m_screens.size() && i < resting.size(); ++i) {
-        m_screens[i]->SetResting(resting[i]);
+        if (m_screens[i].plant != nullptr) {
+            m_screens[i].plant->SetResting(resting[i]);
+        }
     }
 }

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <windows.h>
 
 #include "CommandLine.h"
+#include "DisplayMonitors.h"
+#include "MonitorSeeds.h"
 #include "RestWatch.h"
 #include "WallpaperScreen.h"
 
@@ -25,6 +28,14 @@ public:
     Wallpaper& operator=(const Wallpaper&) = delete;
 
 private:
+    // A monitor's plant. Its seed stays with the monitor while the monitor
+    // is there, also when Explorer starts again and the plant is made anew.
+    struct Screen {
+        std::wstring device;
+        std::int32_t seed = 0;
+        std::unique_ptr<WallpaperScreen> plant; // null until made in the desktop's layer
+    };
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create();
@@ -32,13 +43,16 @@ private:
     // plants of monitors that are still there; false without a layer.
     bool Embed();
     void EmbedSoon();
+    // The screens of `monitors`, in their order: those that stay keep their
+    // seeds, those that came are dealt the next ones.
+    void Follow(const std::vector<DisplayMonitor>& monitors);
     void Apply(const std::vector<bool>& resting);
 
     const WindowOptions m_options;
-    const std::int32_t m_seed;
+    MonitorSeeds m_seeds;
     const UINT m_taskbarCreated;
     HWND m_window = nullptr;
     HWND m_layer = nullptr;
-    std::vector<std::unique_ptr<WallpaperScreen>> m_screens;
+    std::vector<Screen> m_screens;
     RestWatch m_watch;
 };

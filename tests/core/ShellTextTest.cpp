@@ -1,24 +1,14 @@
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "FadeSlider.h"
 #include "HelpText.h"
-#include "MonitorSeed.h"
 
 // Spelt with the micro sign U+00B5, not the Greek mu U+03BC.
 TEST(FadeSlider, LabelShowsTheValueInMicrograms)
 {
     EXPECT_EQ(FadeSlider::LabelFor(150), "\xC2\xB5g (0 - 200): 150 \xC2\xB5g");
-}
-
-TEST(MonitorSeed, CountsOnAndWrapsPastTheLargestSeed)
-{
-    EXPECT_EQ(MonitorSeed(-7, 0), -7);
-    EXPECT_EQ(MonitorSeed(-7, 2), -5);
-    EXPECT_EQ(MonitorSeed(std::numeric_limits<std::int32_t>::max(), 1), std::numeric_limits<std::int32_t>::min());
 }
 
 // The help box's command draws exactly the picture on the screen: every

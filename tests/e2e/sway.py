@@ -19,16 +19,18 @@ class Sway:
     def __init__(self, outputs, settings=()):
         """`outputs`: (name, width, height, scale) of each output, placed
         side by side from the left; `settings`: more lines of sway's
-        configuration."""
+        configuration, after the outputs' own, so they may place an output
+        elsewhere."""
         self._folder = tempfile.TemporaryDirectory()
         runtime = os.path.join(self._folder.name, "run")
         os.mkdir(runtime, 0o700)
         config = os.path.join(self._folder.name, "config")
         x = 0
-        lines = ["swaybg_command -", "default_border none", *settings]
+        lines = ["swaybg_command -", "default_border none"]
         for name, width, height, scale in outputs:
             lines.append(f"output {name} resolution {width}x{height} position {x} 0 scale {scale}")
             x += width // scale
+        lines += settings
         with open(config, "w", encoding="ascii") as out:
             out.write("\n".join(lines) + "\n")
         os.chmod(self._folder.name, 0o755)

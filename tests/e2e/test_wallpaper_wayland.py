@@ -1,7 +1,8 @@
 """quillbrook --wallpaper on a headless sway with two outputs of different
 sizes and scales: each output shows, pixel for pixel, one of
-quillbrook-render's frames for its own seed and device size; a full-screen
-window over an output makes its plant rest (the other goes on; both covered,
+quillbrook-render's frames for its own seed and device size, the left one
+--seed's and the right one the next seed's, whichever sway announces first;
+a full-screen window over an output makes its plant rest (the other goes on; both covered,
 they cost nothing), and closing it lets the plant go on where it was; outputs turned off, added and rescaled while
 it runs are followed. On a compositor without the layer shell (Weston) it
 says so in one line, with status 2."""
@@ -17,6 +18,9 @@ from weston import Weston
 from xharness import BACKGROUND, DEPTH_COLOURS, FrameLog, Program, check, cpu_percent, png_picture, random_seed, run_test
 
 OUTPUTS = [("HEADLESS-1", 800, 600, 1), ("HEADLESS-2", 640, 480, 2)]
+# HEADLESS-2 on the left: sway still announces HEADLESS-1 first.
+SECOND_ON_THE_LEFT = ("output HEADLESS-2 position 0 0",
+                      f"output HEADLESS-1 position {OUTPUTS[1][1] // OUTPUTS[1][3]} 0")
 
 
 def wallpaper(path, sway, folder, *args):
@@ -62,9 +66,19 @@ def plant_shown(picture):
 
 def exact_on_every_output(path, render, folder):
     seed = random_seed() - (1 << 31)
-    with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder, "--seed", str(seed), "--fps", "10") as plants:
+    for settings, left_to_right in (((), OUTPUTS), (SECOND_ON_THE_LEFT, OUTPUTS[::-1])):
+        print(f"from the left: {', '.join(name for name, *_ in left_to_right)}", flush=True)
+        # A frame log of its own: the last run's must not count.
+        run_folder = os.path.join(folder, left_to_right[0][0])
+        os.mkdir(run_folder)
+        exact_from_the_left(path, render, run_folder, seed, settings, left_to_right)
+
+
+def exact_from_the_left(path, render, folder, seed, settings, left_to_right):
+    with Sway(OUTPUTS, settings) as sway, \
+            wallpaper(path, sway, folder, "--seed", str(seed), "--fps", "10") as plants:
         plants.log.wait_for(40, timeout=20)
-        for number, (name, width, height, _) in enumerate(OUTPUTS):
+        for number, (name, width, height, _) in enumerate(left_to_right):
             # Both plants log their frames in the one file.
             frames_of = rendered(render, folder, seed + number, f"{width}x{height}", plants.log.count() // 2 + 60)
             frame = shows_frame(sway, name, lambda: plants.log.count() // 2, frames_of)
