@@ -4,7 +4,9 @@
 # file. Needs a configured default build (for the compile commands). Fails on
 # any finding.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+quillbrook_install_packages "${QUILLBROOK_LINT_PACKAGES[@]}"
+cd "$QUILLBROOK_ROOT"
 
 mapfile -t sources < <(git ls-files 'geometry/*.cpp' 'morph/*.cpp' 'render/*.cpp' 'animator/*.cpp' 'encode/*.cpp' 'files/*.cpp' \
   'qt/*.cpp' 'x11/*.cpp' 'headless/*.cpp' 'bench/*.cpp' 'shell/*.cpp' 'package/*.cpp' 'wayland/*.cpp' 'shm/*.cpp')

@@ -4,9 +4,15 @@
 # three seconds to quillbrook-screenshot.png and ends it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-quillbrook_install_packages "${QUILLBROOK_RUN_PACKAGES[@]}"
 cd "$QUILLBROOK_ROOT"
-quillbrook_build default
+packages=("${QUILLBROOK_BUILD_PACKAGES[@]}" "${QUILLBROOK_RUN_PACKAGES[@]}")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  packages+=("${QUILLBROOK_VIRTUAL_DISPLAY_PACKAGES[@]}")
+fi
+quillbrook_install_packages "${packages[@]}"
+# The programs alone: the tests and their tools come with test.sh, which
+# builds the rest in the same folder.
+quillbrook_build default -DQUILLBROOK_TESTS=OFF -DQUILLBROOK_BENCH=OFF -DQUILLBROOK_MEASURING=OFF
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/quillbrook "$@"

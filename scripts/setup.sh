@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those that
-# are missing), then configures and builds. Sourced by run.sh and test.sh.
+# What the other scripts share: the Debian packages each needs, by purpose,
+# a function that installs those that are missing, and one that configures and
+# builds a preset. The same names serve Debian 12 and 13. Sourced, it installs
+# nothing by itself.
 set -euo pipefail
 
 QUILLBROOK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QUILLBROOK_PACKAGES=(
-  g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libxcb-shm0-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core librsvg2-bin python3 python3-xlib procps
-  xscreensaver xscreensaver-data-extra weston dbus-daemon scdoc appstream desktop-file-utils man-db fish zsh
-  ffmpeg libavformat-dev libavcodec-dev libavutil-dev
-  openbox wmctrl x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy dbus-x11
-  libwayland-dev libwayland-bin wayland-protocols sway grim python3-dbusmock
+# To build the programs, their man pages and icons.
+QUILLBROOK_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libxcb-shm0-dev
+  libwayland-dev libwayland-bin wayland-protocols libavformat-dev libavcodec-dev libavutil-dev scdoc librsvg2-bin
 )
-# Only for running the program: Qt's Wayland platform plugin. With it Qt runs
-# natively on a Wayland desktop (WAYLAND_DISPLAY set), crisp at fractional
-# scales, and falls back to X11 wherever there is no Wayland.
-QUILLBROOK_RUN_PACKAGES=(qt6-wayland)
+# To run the window: Qt's Wayland platform plugin, with which Qt runs natively
+# on a Wayland desktop (crisp at fractional scales) and falls back to X11
+# wherever there is no Wayland; and the font of its label.
+QUILLBROOK_RUN_PACKAGES=(qt6-wayland fonts-dejavu-core)
+# To show it where there is no display, and take its picture.
+QUILLBROOK_VIRTUAL_DISPLAY_PACKAGES=(xvfb xauth xdotool imagemagick)
+# To build and run the tests: the test frameworks, the displays and desktops
+# the end-to-end tests start, and the tools that check what is installed.
+QUILLBROOK_TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev x11-utils python3 python3-xlib procps dbus-daemon dbus-x11 python3-dbusmock
+  xscreensaver xscreensaver-data-extra weston sway grim
+  openbox wmctrl x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
+  appstream desktop-file-utils man-db fish zsh ffmpeg
+)
+# The static checks.
+QUILLBROOK_LINT_PACKAGES=(clang-format clang-tidy cppcheck)
+
+quillbrook_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 quillbrook_install_packages() {
   local missing=() pkg
@@ -24,17 +39,15 @@ quillbrook_install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   # A mirror caught mid-sync fails the update of one list; the packages may
   # still be had from the lists at hand, so only the install decides.
-  "${sudo[@]}" apt-get update -qq || echo "apt-get update failed; installing from the package lists at hand" >&2
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  quillbrook_sudo apt-get update -qq || echo "apt-get update failed; installing from the package lists at hand" >&2
+  quillbrook_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# quillbrook_build PRESET [CMAKE_ARGUMENT...]
 quillbrook_build() {
   local preset=$1
-  (cd "$QUILLBROOK_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset")
+  shift
+  (cd "$QUILLBROOK_ROOT" && cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset")
 }
-
-quillbrook_install_packages "${QUILLBROOK_PACKAGES[@]}"

@@ -5,7 +5,7 @@
 # end, unless it was installed before.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-quillbrook_install_packages lintian dpkg-dev
+quillbrook_install_packages "${QUILLBROOK_BUILD_PACKAGES[@]}" "${QUILLBROOK_TEST_PACKAGES[@]}" lintian dpkg-dev
 cd "$QUILLBROOK_ROOT"
 quillbrook_build default
 
@@ -33,12 +33,10 @@ for size in 16 24 32 48 64 128 256; do
   grep -qx -- "$icon" <<<"$listing" || { echo "the package lacks $icon" >&2; exit 1; }
 done
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 installed_before=$(dpkg-query -W -f='${Status}' quillbrook 2>/dev/null | grep -c "install ok installed" || true)
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$package" >/dev/null
+quillbrook_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package" >/dev/null
 if [ "$installed_before" = 0 ]; then
-  trap 'DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq quillbrook >/dev/null' EXIT
+  trap 'quillbrook_sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillbrook >/dev/null' EXIT
 fi
 /usr/bin/quillbrook-render --version
 man -w quillbrook

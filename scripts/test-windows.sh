@@ -9,15 +9,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$QUILLBROOK_ROOT"
 
-quillbrook_install_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 binutils
+quillbrook_install_packages "${QUILLBROOK_BUILD_PACKAGES[@]}" "${QUILLBROOK_VIRTUAL_DISPLAY_PACKAGES[@]}" \
+  "${QUILLBROOK_TEST_PACKAGES[@]}" g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 binutils
 
 wine32=yes
 if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" dpkg --add-architecture i386
-  "${sudo[@]}" apt-get update -qq || true
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends wine32:i386 ||
+  quillbrook_sudo dpkg --add-architecture i386
+  quillbrook_sudo apt-get update -qq || true
+  quillbrook_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends wine32:i386 ||
     wine32=
 fi
 

@@ -56,7 +56,7 @@ def reachable_sanitizer_options(env, folder):
 
 def body(path):
     for tool in ("xscreensaver", "xscreensaver-command"):
-        check(shutil.which(tool), f"{tool} is missing: scripts/setup.sh installs it")
+        check(shutil.which(tool), f"{tool} is missing: scripts/test.sh installs it")
     with tempfile.TemporaryDirectory() as folder:
         os.chmod(folder, 0o755)
         home = os.path.join(folder, "home")

@@ -44,7 +44,7 @@ def run_test(body, tools=X_TOOLS):
     failure prints its message and exits 1."""
     missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
-        sys.exit(f"missing {', '.join(missing)}: scripts/setup.sh installs them")
+        sys.exit(f"missing {', '.join(missing)}: scripts/test.sh installs them")
     try:
         body(*sys.argv[1:])
     except Failure as failure:
