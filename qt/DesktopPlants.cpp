@@ -1,6 +1,9 @@
 #include "DesktopPlants.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QScreen>

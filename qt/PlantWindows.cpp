@@ -1,5 +1,7 @@
 #include "PlantWindows.h"
 
+#include <cstddef>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,8 @@
 #include "WaylandWallpaper.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<WaylandDisplay> display, Settings settings,
                                                           std::string& error)
