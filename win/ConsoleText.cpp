@@ -1,5 +1,7 @@
 #include "ConsoleText.h"
 
+#include <cstddef>
+
 #include <shellapi.h>
 
 namespace ConsoleText {

@@ -1,5 +1,7 @@
 #include "ControlPanel.h"
 
+#include <cstddef>
+
 #include <commctrl.h>
 
 #include "ConsoleText.h"

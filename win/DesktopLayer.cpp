@@ -1,6 +1,8 @@
 #include "DesktopLayer.h"
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 

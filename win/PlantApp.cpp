@@ -1,5 +1,8 @@
 #include "PlantApp.h"
 
+#include <optional>
+#include <string>
+
 #include <windows.h>
 
 #include <commctrl.h>

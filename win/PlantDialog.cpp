@@ -1,6 +1,8 @@
 #include "PlantDialog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "ConsoleText.h"
 #include "FadeSlider.h"

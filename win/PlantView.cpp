@@ -1,5 +1,6 @@
 #include "PlantView.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "ResourceIds.h"

@@ -1,5 +1,6 @@
 #include "RestWatch.h"
 
+#include <cstddef>
 #include <utility>
 
 #include <wtsapi32.h>

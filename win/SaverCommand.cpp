@@ -1,5 +1,7 @@
 #include "SaverCommand.h"
 
+#include <vector>
+
 #include "CommandLineReader.h"
 
 SaverCommand SaverCommand::Parse(std::span<const std::string> arguments)

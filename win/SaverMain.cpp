@@ -1,4 +1,8 @@
 // quillbrook.scr: the plant as the system's screensaver.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <windows.h>
 
 #include "CommandLineReader.h"

@@ -1,6 +1,8 @@
 #include "ScreenSaver.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ConsoleText.h"
 #include "DesktopLayer.h"

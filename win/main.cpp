@@ -1,4 +1,8 @@
 // quillbrook.exe: the plant in its window, or behind the desktop's icons.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <windows.h>
 
 #include "CommandLine.h"

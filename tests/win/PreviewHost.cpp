@@ -3,8 +3,10 @@
 // waits for the screensaver to end. Says what it saw on standard output.
 //
 //   preview-host SCR MILLISECONDS
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include <windows.h>
