@@ -1,7 +1,7 @@
-#include "BenchPicture.h"
+#include "bench/BenchPicture.h"
 
-#include "MinStdRandom.h"
-#include "PixelColor.h"
+#include "core/geometry/PixelColor.h"
+#include "core/morph/MinStdRandom.h"
 
 BenchPicture::BenchPicture(benchmark::State& state)
     : m_buffer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))

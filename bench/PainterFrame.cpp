@@ -1,4 +1,4 @@
-#include "PainterFrame.h"
+#include "bench/PainterFrame.h"
 
 #include <cstdint>
 #include <vector>
@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QPen>
 
-#include "PlantBuilder.h"
-#include "PlantMotion.h"
-#include "PlantStyle.h"
-#include "ViewMapping.h"
+#include "core/geometry/PlantBuilder.h"
+#include "core/geometry/PlantStyle.h"
+#include "core/geometry/ViewMapping.h"
+#include "core/morph/PlantMotion.h"
 
 void PainterFrame(benchmark::State& state)
 {

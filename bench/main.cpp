@@ -13,18 +13,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchPicture.h"
-#include "DrawFrame.h"
-#include "FadeReference.h"
-#include "FadeSlider.h"
-#include "PlantAnimator.h"
-#include "PlantBuilder.h"
-#include "PlantMotion.h"
-#include "PlantStyle.h"
-#include "SinCos.h"
-#include "YuvPicture.h"
+#include "bench/BenchPicture.h"
+#include "core/animator/PlantAnimator.h"
+#include "core/geometry/PlantBuilder.h"
+#include "core/geometry/PlantStyle.h"
+#include "core/morph/PlantMotion.h"
+#include "core/morph/SinCos.h"
+#include "core/render/DrawFrame.h"
+#include "options/FadeSlider.h"
+#include "output/formats/YuvPicture.h"
+#include "tests/support/FadeReference.h"
 #ifdef QUILLBROOK_BENCH_PAINTER
-#include "PainterFrame.h"
+#include "bench/PainterFrame.h"
 #endif
 
 namespace {

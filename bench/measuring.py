@@ -3,7 +3,7 @@ that is gone on any exit, CPU use read from /proc, medians, the load average
 and the handling of signals and of runs that take too long.
 
 The scripts set sys.dont_write_bytecode before importing this, so that no
-cache is left behind in bench/ or tests/e2e/."""
+cache is left behind in bench/ or tests/linux/e2e/."""
 
 import contextlib
 import math
@@ -15,7 +15,7 @@ import sys
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+sys.path.insert(0, os.path.join(REPO, "tests", "linux", "e2e"))
 
 # pylint: disable=wrong-import-position
 import xharness  # noqa: E402

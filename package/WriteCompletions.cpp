@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "CompletionScript.h"
+#include "options/CompletionScript.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BandCover.h"
+#include "core/render/BandCover.h"
 
 namespace {
 

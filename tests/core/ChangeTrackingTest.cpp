@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
-#include "BufferTestSupport.h"
-#include "DrawFrame.h"
-#include "PlantMotion.h"
+#include "core/morph/PlantMotion.h"
+#include "core/render/DrawFrame.h"
+#include "tests/core/BufferTestSupport.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
-#include "BufferTestSupport.h"
-#include "DrawFrame.h"
+#include "core/render/DrawFrame.h"
+#include "tests/core/BufferTestSupport.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FadeKernel.h"
-#include "FadeReference.h"
-#include "FadeVariants.h"
+#include "core/render/FadeKernel.h"
+#include "core/render/FadeVariants.h"
+#include "tests/support/FadeReference.h"
 
 namespace {
 

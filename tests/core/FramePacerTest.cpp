@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FramePacer.h"
+#include "core/animator/FramePacer.h"
 
 using namespace std::chrono_literals;
 

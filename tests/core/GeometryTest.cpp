@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
-#include "LinearMap2.h"
-#include "ViewMapping.h"
+#include "core/geometry/LinearMap2.h"
+#include "core/geometry/ViewMapping.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Int128.h"
+#include "core/render/Int128.h"
 
 // 32-bit builds clip lines with Int128; here it must agree with the
 // compiler's own 128-bit integers on everything the clipping does.

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
-#include "BufferTestSupport.h"
+#include "tests/core/BufferTestSupport.h"
 
 namespace {
 

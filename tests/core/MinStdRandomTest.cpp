@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
-#include "MinStdRandom.h"
+#include "core/morph/MinStdRandom.h"
 
 TEST(MinStdRandom, SequenceFromSeedOne)
 {

@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BufferTestSupport.h"
-#include "DrawFrame.h"
-#include "PlantAnimator.h"
+#include "core/animator/PlantAnimator.h"
+#include "core/render/DrawFrame.h"
+#include "tests/core/BufferTestSupport.h"
 
 using namespace std::chrono_literals;
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlantBuilder.h"
+#include "core/geometry/PlantBuilder.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RoundedTrig.h"
-#include "RowName.h"
+#include "tests/core/RoundedTrig.h"
+#include "tests/support/RowName.h"
 
-#include "FailingAllocation.h"
-#include "PlantMotion.h"
+#include "core/morph/PlantMotion.h"
+#include "tests/support/FailingAllocation.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
-#include "RestPolicy.h"
+#include "core/animator/RestPolicy.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RoundedTrig.h"
-#include "RowName.h"
+#include "tests/core/RoundedTrig.h"
+#include "tests/support/RowName.h"
 
-#include "PlantMotion.h"
-#include "SinCos.h"
+#include "core/morph/PlantMotion.h"
+#include "core/morph/SinCos.h"
 
 namespace {
 

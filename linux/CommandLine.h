@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/animator/RestPolicy.h"
+#include "linux/view/ViewSettings.h"
+#include "options/CommandLineReader.h"
+#include "options/FadeSlider.h"
+
+// How the window program was asked to run.
+struct WindowOptions {
+    std::optional<std::int32_t> seed; // none: the calendar clock
+    int slider = FadeSlider::kStart;
+    bool fullScreen = false;
+    QString screen; // a number or a name; empty: where the system puts it
+    bool allScreens = false;
+    // The screensaver forms: the plant fills a window of another program
+    // (XSCREENSAVER_WINDOW, -window-id) or the whole screen (-root).
+    std::optional<quint32> window;
+    bool root = false;
+    // The desktop's own picture: a plant behind everything on every monitor
+    // (or on those named), resting by these rules.
+    bool wallpaper = false;
+    std::vector<std::string> outputs;
+    bool bottomLayer = false;
+    RestPolicy::Rules rest;
+    ViewSettings view;
+};
+
+// Reads the window program's command line: its own options, and those of an
+// xscreensaver hack, with one dash or two. Nothing is printed here, and no
+// display is needed.
+namespace CommandLine {
+
+using Result = ParsedCommandLine<WindowOptions>;
+
+// `arguments` includes the program's name; `screensaverWindow` is the value
+// of XSCREENSAVER_WINDOW, if set, which wins over -root and -window-id.
+// `measuring`: a build for measuring, with the options only it has.
+[[nodiscard]] Result Parse(const QStringList& arguments, const char* screensaverWindow, bool measuring = false);
+
+} // namespace CommandLine

@@ -1,0 +1,48 @@
+#include "linux/hack/ScreenHack.h"
+
+#include <QCoreApplication>
+
+#include "options/FadeSlider.h"
+
+ScreenHack::ScreenHack(std::int32_t seed, int slider, const ViewSettings& view) : m_view(seed, view)
+{
+    m_view.setFrameStyle(QFrame::NoFrame);
+    m_view.setWindowFlag(Qt::FramelessWindowHint);
+    m_view.Animator().SetFade(FadeSlider::FadeFor(slider));
+}
+
+bool ScreenHack::Show(std::optional<quint32> window, X11WindowWatch& watch, std::string& error)
+{
+    if (!X11WindowWatch::IsAvailable()) {
+        error = "a window of another program can only be filled on X11";
+        return false;
+    }
+    const quint32 target = window.value_or(X11WindowWatch::RootWindow());
+    const QSize size = X11WindowWatch::SizeOf(target);
+    const std::string name = "X11 window " + QStringLiteral("0x%1").arg(target, 0, 16).toStdString();
+    if (size.isEmpty()) {
+        error = "there is no " + name + " to fill";
+        return false;
+    }
+    if (X11WindowWatch::TakesInputOnly(target)) {
+        error = "the " + name + " only takes input; nothing can be drawn on it";
+        return false;
+    }
+    m_host.reset(QWindow::fromWinId(target));
+    m_view.winId(); // a native window of its own, to put inside the other
+    m_view.windowHandle()->setParent(m_host.get());
+    m_view.setGeometry(QRect(QPoint(), size));
+    m_view.show();
+    // A window that is not shown lets the plant rest; shown again, it is
+    // exposed, and its paint tells the plant so.
+    watch.Watch(target, {.resized = [this](QSize newSize) { m_view.resize(newSize); },
+                         .destroyed = [] { QCoreApplication::exit(0); },
+                         .mapped =
+                             [this](bool mapped) {
+                                 if (!mapped) {
+                                     m_view.Animator().SetSeen(false);
+                                 }
+                             }});
+    m_view.Animator().StartMorphWorker();
+    return true;
+}

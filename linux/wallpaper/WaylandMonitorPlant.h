@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <stop_token>
+
+#include "core/animator/AnimatorWindow.h"
+#include "core/animator/PlantAnimator.h"
+#include "linux/wayland/SurfaceFrames.h"
+
+struct wl_output;
+struct wl_surface;
+struct zwlr_layer_surface_v1;
+class WaylandDisplay;
+
+// The plant on one output, as the desktop's picture: a layer surface over
+// the whole output that takes no input, its buffer the animator's own
+// picture in shared memory, in the output's device pixels. The animator's
+// worker shows each frame itself (SurfaceFrames). An output the compositor
+// does not show asks for no frame, and its plant waits at no cost.
+class WaylandMonitorPlant final : public AnimatorWindow {
+public:
+    struct Settings {
+        std::int32_t seed = 0;
+        std::uint8_t fade = 64;
+        std::chrono::steady_clock::duration period = FramePacer::kPeriod;
+        bool bottomLayer = false; // the bottom layer rather than the background
+        std::function<void(std::chrono::steady_clock::time_point)> frameStarting; // may be empty
+    };
+
+    // On the reading thread, as every call here.
+    WaylandMonitorPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale, Settings settings);
+    // Stops the worker before the surface goes.
+    ~WaylandMonitorPlant();
+    WaylandMonitorPlant(const WaylandMonitorPlant&) = delete;
+    WaylandMonitorPlant& operator=(const WaylandMonitorPlant&) = delete;
+
+    // The output's scale changed: a picture of the new device size.
+    void SetScale(std::int32_t scale);
+    void SetResting(bool resting) { m_animator.SetResting(resting); }
+    [[nodiscard]] const PlantAnimator& Animator() const { return m_animator; }
+
+private:
+    void PaintRequested() override {}
+    bool ShowFromWorker(const BackBuffer& picture, std::span<const PixelRect> area) noexcept override
+    {
+        return m_frames.Show(picture, area);
+    }
+    void AwaitShown(const std::stop_token& stop) noexcept override { m_frames.AwaitShown(stop); }
+    void FrameStarting(std::chrono::steady_clock::time_point start) override;
+
+    static void OnConfigure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial, std::uint32_t width,
+                            std::uint32_t height);
+    static void OnClosed(void* data, zwlr_layer_surface_v1* surface);
+    // Under m_lock: the device size of the configured surface.
+    void Resize();
+
+    WaylandDisplay& m_display;
+    Settings m_settings;
+    wl_surface* m_surface;
+    zwlr_layer_surface_v1* m_layerSurface;
+
+    SurfaceFrames m_frames;
+
+    // The reading thread's: configure and scale.
+    std::mutex m_lock;
+    std::int32_t m_scale;
+    int m_logicalWidth = 0; // as configured; 0 until then
+    int m_logicalHeight = 0;
+    int m_deviceWidth = 0; // the picture the surface takes now
+    int m_deviceHeight = 0;
+
+    // Last: its worker uses all of the above.
+    PlantAnimator m_animator;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/animator/FramePacer.h"
+#include "core/animator/RestPolicy.h"
+#include "linux/wallpaper/WaylandMonitorPlant.h"
+#include "linux/wayland/ToplevelCovers.h"
+#include "linux/wayland/WaylandDisplay.h"
+#include "options/MonitorSeeds.h"
+
+// The plant as the desktop's picture on a Wayland compositor with the layer
+// shell: a plant of its own on every output (or on those named), made as
+// outputs come and ended as they go, each resting while nobody can see it.
+// Every call is on one thread, the one that reads the connection: the owner
+// calls HandleEvents whenever Fd() is readable and Flush before it sleeps.
+class WaylandWallpaper {
+public:
+    struct Settings {
+        std::int32_t seed = 0; // the leftmost output's; the next ones count on (MonitorSeeds)
+        std::uint8_t fade = 64;
+        std::chrono::steady_clock::duration period = FramePacer::kPeriod;
+        bool bottomLayer = false;
+        RestPolicy::Rules rules;
+        std::vector<std::string> outputs;                                         // empty: every output
+        std::function<void(std::chrono::steady_clock::time_point)> frameStarting; // may be empty
+    };
+
+    // Null, with `error` set to one line, when the compositor offers no way
+    // to be the desktop's picture, or none of the outputs asked for is there.
+    [[nodiscard]] static std::unique_ptr<WaylandWallpaper> Start(std::unique_ptr<WaylandDisplay> display,
+                                                                 Settings settings, std::string& error);
+    ~WaylandWallpaper();
+    WaylandWallpaper(const WaylandWallpaper&) = delete;
+    WaylandWallpaper& operator=(const WaylandWallpaper&) = delete;
+
+    [[nodiscard]] int Fd() const { return m_display->Fd(); }
+    // False when the connection to the compositor broke.
+    [[nodiscard]] bool HandleEvents() { return m_display->Dispatch(); }
+    void Flush() { m_display->Flush(); }
+
+    // What holds for every output: the machine on battery, the session
+    // locked or its screen saver running.
+    void SetMachine(bool onBattery, bool locked);
+
+private:
+    struct Plant {
+        wl_output* output = nullptr;
+        std::unique_ptr<WaylandMonitorPlant> plant;
+    };
+
+    WaylandWallpaper(Settings settings, std::unique_ptr<WaylandDisplay> display);
+    [[nodiscard]] bool Wanted(const WaylandDisplay::Output& output) const;
+    void Add(const WaylandDisplay::Output& output, std::int32_t seed);
+    void Rest();
+
+    Settings m_settings;
+    std::unique_ptr<WaylandDisplay> m_display;
+    std::unique_ptr<ToplevelCovers> m_covers;
+    std::map<std::uint32_t, Plant> m_plants; // by the output's global
+    MonitorSeeds m_seeds;
+    bool m_onBattery = false;
+    bool m_locked = false;
+};

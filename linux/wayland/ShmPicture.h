@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/render/PixelMemory.h"
+#include "linux/shm/MappedFile.h"
+
+struct wl_buffer;
+struct wl_shm;
+struct wl_shm_pool;
+
+// A picture's pixels in memory the compositor shares: the animator draws
+// into it, and the compositor reads the very same pixels through a wl_buffer
+// of it, with no copy between.
+class ShmPicture final : public PixelMemory {
+public:
+    // Pictures of this memory, for the animator; heap memory (which cannot
+    // be shown) when the system gives no shared memory.
+    [[nodiscard]] static PixelAllocator Allocator(wl_shm* shm);
+
+    ShmPicture(wl_shm* shm, const MappedFile& file);
+    ~ShmPicture() override;
+    ShmPicture(const ShmPicture&) = delete;
+    ShmPicture& operator=(const ShmPicture&) = delete;
+
+    [[nodiscard]] std::uint32_t* Words() override { return static_cast<std::uint32_t*>(m_file.address); }
+
+    // The buffer of the picture that lies in this memory, made on first use;
+    // null when the compositor cannot be asked for one.
+    [[nodiscard]] wl_buffer* Buffer(int width, int height, int strideWords);
+
+private:
+    wl_shm* m_shm;
+    MappedFile m_file;
+    wl_shm_pool* m_pool = nullptr;
+    wl_buffer* m_buffer = nullptr;
+};
