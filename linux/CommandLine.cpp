@@ -3,6 +3,20 @@
 #include <string>
 #include <vector>
 
+RunMode RunModeOf(const WindowOptions& options)
+{
+    if (options.wallpaper) {
+        return RunMode::Wallpaper;
+    }
+    if (options.window || options.root) {
+        return RunMode::Hack;
+    }
+    if (options.allScreens) {
+        return RunMode::AllScreens;
+    }
+    return options.fullScreen ? RunMode::FullScreen : RunMode::Window;
+}
+
 CommandLine::Result CommandLine::Parse(const QStringList& arguments, const char* screensaverWindow, bool measuring)
 {
     std::vector<std::string> words;
@@ -36,19 +50,14 @@ CommandLine::Result CommandLine::Parse(const QStringList& arguments, const char*
             o.outputs.push_back(given.value);
         }
     }
-    // The choices' indices, in the order the table lists them.
-    if (const GivenOption* layer = read.Last(Option::Layer)) {
-        o.bottomLayer = layer->number == 1;
-    }
-    if (const GivenOption* restWhen = read.Last(Option::RestWhen)) {
-        o.rest.restWhenMaximised = restWhen->number == 1;
-    }
-    if (const GivenOption* onBattery = read.Last(Option::OnBattery)) {
-        o.rest.runOnBattery = onBattery->number == 1;
-    }
-    if (const GivenOption* present = read.Last(Option::Present)) {
-        o.view.presentation = static_cast<ViewSettings::Presentation>(present->number);
-    }
+    using Layer = WindowOptions::Layer;
+    o.layer = read.Choice(Option::Layer, {{"background", Layer::Background}, {"bottom", Layer::Bottom}}, o.layer);
+    o.rest = read.RestRules();
+    using Presentation = ViewSettings::Presentation;
+    o.view.presentation =
+        read.Choice(Option::Present,
+                    {{"auto", Presentation::Automatic}, {"qt", Presentation::Qt}, {"direct", Presentation::Direct}},
+                    o.view.presentation);
     if (const GivenOption* log = read.Last(Option::FrameLog)) {
         o.view.frameLog = log->value;
     }

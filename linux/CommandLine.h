@@ -15,6 +15,10 @@
 
 // How the window program was asked to run.
 struct WindowOptions {
+    // The wallpaper's layer on Wayland: the background, or the bottom layer
+    // for a desktop that covers the background with its own.
+    enum class Layer { Background, Bottom };
+
     std::optional<std::int32_t> seed; // none: the calendar clock
     int slider = FadeSlider::kStart;
     bool fullScreen = false;
@@ -28,10 +32,20 @@ struct WindowOptions {
     // (or on those named), resting by these rules.
     bool wallpaper = false;
     std::vector<std::string> outputs;
-    bool bottomLayer = false;
+    Layer layer = Layer::Background;
     RestPolicy::Rules rest;
     ViewSettings view;
 };
+
+// What the program runs as, chosen from the options alone.
+enum class RunMode {
+    Window,     // the main window, on the monitor asked for or where the system puts it
+    FullScreen, // the same, full screen
+    AllScreens, // a main window full screen on every monitor
+    Hack,       // the plant alone in another program's window, or on the root window
+    Wallpaper,  // the desktop's own picture on every monitor
+};
+[[nodiscard]] RunMode RunModeOf(const WindowOptions& options);
 
 // Reads the window program's command line: its own options, and those of an
 // xscreensaver hack, with one dash or two. Nothing is printed here, and no

@@ -1,52 +1,76 @@
 #include "linux/PlantApp.h"
 
-#include <cstdint>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include <QScreen>
+#include <QString>
 
 #include "linux/QuitOnSignals.h"
-#include "linux/hack/ScreenHack.h"
-#include "linux/wallpaper/X11Wallpaper.h"
-#include "linux/window/PlantWindows.h"
 #include "linux/x11/X11WindowWatch.h"
-#include "options/NumberOption.h"
-#include "options/OptionTable.h"
 
 namespace {
 
-// The monitor the screen option names: a number counts from 0; anything else
-// is a name, which must name one monitor. Null, with `error` set, when there
-// is no such monitor.
-QScreen* ScreenNamed(const QString& value, std::string& error)
+QtMessageHandler g_qtOutput = nullptr;
+
+// Qt's messages while the application starts, held back: should it fail,
+// the first says best why, and the rest would only bury it.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> g_held;
+bool g_starting = true;
+
+// Qt gives up on a display it cannot open, and on a thread it cannot start,
+// with an abort or not at all; the program says why in one line and ends
+// with status 1 instead.
+void EndClearlyOnFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const std::string highest = std::to_string(screens.size() - 1);
-    if (const auto number = WholeNumberIn(value.toStdString(), {0, screens.size() - 1})) {
-        return screens.at(static_cast<qsizetype>(*number));
+    if (type == QtFatalMsg) {
+        const QString reason = g_held.empty() ? message : g_held.front().text;
+        std::cerr << "quillbrook: cannot open a window: " << reason.section('\n', 0, 0).toStdString() << "; "
+                  << PlantApp::kWithoutDisplay << '\n';
+        std::_Exit(1);
     }
-    QList<QScreen*> named;
-    QStringList names;
-    for (QScreen* screen : screens) {
-        if (screen->name() == value) {
-            named << screen;
-        }
-        if (!names.contains(screen->name())) {
-            names << screen->name();
-        }
+    if (message.startsWith(QStringLiteral("QThread::start: Thread creation error"))) {
+        std::cerr << "quillbrook: cannot start a thread: " << message.section('(', 1).chopped(1).toStdString() << '\n';
+        std::_Exit(1);
     }
-    if (named.size() == 1) {
-        return named.constFirst();
+    if (g_starting) {
+        g_held.push_back({type, context.category != nullptr ? context.category : "", message});
+        return;
     }
-    error = named.isEmpty()
-                ? "expects a number from 0 to " + highest + " or a name (" +
-                      names.join(QStringLiteral(", ")).toStdString() + "), got '" + value.toStdString() + "'"
-                : "'" + value.toStdString() + "' names " + std::to_string(named.size()) +
-                      " monitors; give a number from 0 to " + highest;
-    return nullptr;
+    g_qtOutput(type, context, message);
+}
+
+// Qt can wait forever for a window system that broke down while it
+// started; ten seconds are far more than a start takes.
+constexpr unsigned kStartSeconds = 10;
+
+extern "C" void OnStartTooLong(int /*signal*/)
+{
+    static constexpr char kMessage[] = "quillbrook: cannot open a window: the window system did not answer; "
+                                       "quillbrook-render draws the plant without a display\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    _exit(1);
+}
+
+// The application has started: what was held back is said after all.
+void StartedWell()
+{
+    g_starting = false;
+    for (const HeldMessage& held : g_held) {
+        g_qtOutput(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()), held.text);
+    }
+    g_held.clear();
 }
 
 } // namespace
@@ -61,44 +85,34 @@ PlantApp::PlantApp(int& argc, char** argv) : QApplication(argc, argv)
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
-int PlantApp::Run(const WindowOptions& options)
+int PlantApp::Run(int& argc, char** argv, const Windows& windows)
 {
-    const std::int32_t seed = options.seed.value_or(PlantMotion::ClockSeed());
-    QScreen* screen = nullptr;
-    if (std::string error; !options.screen.isEmpty() && (screen = ScreenNamed(options.screen, error)) == nullptr) {
-        std::cerr << "quillbrook: " << Spelled(Option::Screen) << ": " << error << '\n';
-        return 2;
+    g_qtOutput = qInstallMessageHandler(EndClearlyOnFailure);
+    std::signal(SIGALRM, OnStartTooLong);
+    alarm(kStartSeconds);
+    PlantApp app(argc, argv);
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
+    StartedWell();
+    int status = 1;
+    {
+        const QuitOnSignals quitOnSignals;
+        X11WindowWatch watch;
+        try {
+            status = windows(watch);
+        } catch (const std::system_error& failure) {
+            std::cerr << "quillbrook: cannot start the plant: " << failure.code().message() << '\n';
+            status = 1;
+        }
     }
-    const QuitOnSignals quitOnSignals;
-    X11WindowWatch watch;
-    try {
-        if (options.wallpaper && X11WindowWatch::WindowManagerRuns()) {
-            X11Wallpaper desktop(options, seed, watch);
-            if (std::string error; !desktop.Start(error)) {
-                std::cerr << "quillbrook: " << Spelled(Option::Wallpaper) << ": " << error << '\n';
-                return 2;
-            }
-            return exec();
-        }
-        // Without a window manager the wallpaper is the root window's picture.
-        if (options.window || options.root || options.wallpaper) {
-            ScreenHack plant(seed, options.slider, options.view);
-            if (std::string error; !plant.Show(options.window, watch, error)) {
-                std::cerr << "quillbrook: " << error << '\n';
-                return 1;
-            }
-            return exec();
-        }
-        // One plant a monitor, each with a seed of its own; else one.
-        PlantWindows windows(options, seed, watch);
-        if (options.allScreens) {
-            windows.OpenOnEveryMonitor();
-        } else {
-            windows.Open(screen);
-        }
-        return exec();
-    } catch (const std::system_error& failure) {
-        std::cerr << "quillbrook: cannot start the plant: " << failure.code().message() << '\n';
-        return 1;
+    if (platformName() == QLatin1String("wayland")) {
+        // Every window and file of ours is closed by now. Qt 6.4, taking its
+        // Wayland connection down, can wait forever on one of its own
+        // reading threads (most often after the compositor closed the
+        // window): nothing is left that needs it, so the program ends here.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
+    return status;
 }

@@ -1,83 +1,24 @@
-#include <unistd.h>
+// quillbrook: the plant in its window, on every monitor, as an xscreensaver
+// hack or as the desktop's picture, as the command line asks. The run mode
+// is chosen once (RunModeOf) and started in one switch below; each lives in
+// its folder: window/, hack/, wallpaper/.
 
-#include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
+#include "core/morph/PlantMotion.h"
 #include "linux/CommandLine.h"
 #include "linux/PlantApp.h"
 #include "linux/QuitOnSignals.h"
+#include "linux/hack/ScreenHack.h"
 #include "linux/wallpaper/Wallpaper.h"
+#include "linux/window/PlantWindows.h"
 
 namespace {
-
-QtMessageHandler g_qtOutput = nullptr;
-
-constexpr const char* kWithoutDisplay = "quillbrook-render draws the plant without a display";
-
-// Qt's messages while the application starts, held back: should it fail,
-// the first says best why, and the rest would only bury it.
-struct HeldMessage {
-    QtMsgType type;
-    std::string category;
-    QString text;
-};
-std::vector<HeldMessage> g_held;
-bool g_starting = true;
-
-// Qt gives up on a display it cannot open, and on a thread it cannot start,
-// with an abort or not at all; the program says why in one line and ends
-// with status 1 instead.
-void EndClearlyOnFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtFatalMsg) {
-        const QString reason = g_held.empty() ? message : g_held.front().text;
-        std::cerr << "quillbrook: cannot open a window: " << reason.section('\n', 0, 0).toStdString() << "; "
-                  << kWithoutDisplay << '\n';
-        std::_Exit(1);
-    }
-    if (message.startsWith(QStringLiteral("QThread::start: Thread creation error"))) {
-        std::cerr << "quillbrook: cannot start a thread: " << message.section('(', 1).chopped(1).toStdString() << '\n';
-        std::_Exit(1);
-    }
-    if (g_starting) {
-        g_held.push_back({type, context.category != nullptr ? context.category : "", message});
-        return;
-    }
-    g_qtOutput(type, context, message);
-}
-
-// Qt can wait forever for a window system that broke down while it
-// started; ten seconds are far more than a start takes.
-constexpr unsigned kStartSeconds = 10;
-
-extern "C" void OnStartTooLong(int /*signal*/)
-{
-    static constexpr char kMessage[] = "quillbrook: cannot open a window: the window system did not answer; "
-                                       "quillbrook-render draws the plant without a display\n";
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-    _exit(1);
-}
-
-// The application has started: what was held back is said after all.
-void StartedWell()
-{
-    g_starting = false;
-    for (const HeldMessage& held : g_held) {
-        g_qtOutput(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()), held.text);
-    }
-    g_held.clear();
-}
 
 bool IsSet(const char* name)
 {
@@ -100,14 +41,6 @@ void PrepareForAnotherWindow()
     }
 }
 
-// Whether Qt would take Wayland: asked for, or the display is one.
-bool OnWayland()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM"); // NOLINT(concurrency-mt-unsafe): no thread exists yet
-    return platform != nullptr && *platform != '\0' ? std::string_view(platform).starts_with("wayland")
-                                                    : IsSet("WAYLAND_DISPLAY");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,31 +57,24 @@ int main(int argc, char** argv)
         return answer->status;
     }
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        std::cerr << "quillbrook: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; " << kWithoutDisplay << '\n';
+        std::cerr << "quillbrook: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; " << PlantApp::kWithoutDisplay
+                  << '\n';
         return EXIT_FAILURE;
     }
-    if (parsed.options.root || parsed.options.window) {
+    const WindowOptions& options = parsed.options;
+    const std::int32_t seed = options.seed.value_or(PlantMotion::ClockSeed());
+    switch (const RunMode mode = RunModeOf(options)) {
+    case RunMode::Window:
+    case RunMode::FullScreen:
+    case RunMode::AllScreens:
+        return PlantApp::Run(argc, argv,
+                             [&](X11WindowWatch& watch) { return PlantWindows::Run(mode, options, seed, watch); });
+    case RunMode::Hack:
         PrepareForAnotherWindow();
+        return PlantApp::Run(
+            argc, argv, [&](X11WindowWatch& watch) { return ScreenHack::Run(options.window, options, seed, watch); });
+    case RunMode::Wallpaper:
+        return RunWallpaper(argc, argv, options, seed);
     }
-    if (parsed.options.wallpaper && OnWayland()) {
-        return RunWaylandWallpaper(argc, argv, parsed.options);
-    }
-    g_qtOutput = qInstallMessageHandler(EndClearlyOnFailure);
-    std::signal(SIGALRM, OnStartTooLong);
-    alarm(kStartSeconds);
-    PlantApp app(argc, argv);
-    alarm(0);
-    std::signal(SIGALRM, SIG_DFL);
-    StartedWell();
-    const int status = app.Run(parsed.options);
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        // Every window and file of ours is closed by now. Qt 6.4, taking its
-        // Wayland connection down, can wait forever on one of its own
-        // reading threads (most often after the compositor closed the
-        // window): nothing is left that needs it, so the program ends here.
-        std::cout.flush();
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return EXIT_FAILURE;
 }

@@ -266,6 +266,19 @@ const GivenOption* CommandLineRead::Last(Option option) const
     return found == given.rend() ? nullptr : &*found;
 }
 
+std::string_view CommandLineRead::ChoiceWord(Option option) const
+{
+    // The reader takes a choice only as one of its row's words.
+    const GivenOption* chosen = Last(option);
+    return chosen != nullptr ? std::string_view(chosen->value) : std::string_view();
+}
+
+RestPolicy::Rules CommandLineRead::RestRules() const
+{
+    return {.restWhenMaximised = Choice(Option::RestWhen, {{"fullscreen", false}, {"maximised", true}}, false),
+            .runOnBattery = Choice(Option::OnBattery, {{"rest", false}, {"run", true}}, false)};
+}
+
 CommandLineRead ReadCommandLine(Program program, std::span<const std::string> arguments, bool measuring)
 {
     return Reader(program, arguments, measuring).Run();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/animator/RestPolicy.h"
 #include "options/OptionTable.h"
 
 // Every program's command line, read against the option table: the spellings
@@ -32,6 +35,27 @@ struct CommandLineRead {
     // The last time `option` was given; null when it was not.
     [[nodiscard]] const GivenOption* Last(Option option) const;
     [[nodiscard]] bool Has(Option option) const { return Last(option) != nullptr; }
+
+    // The word `option`, which takes a choice, was last given as, spelled
+    // as its row lists it; empty when it was not given.
+    [[nodiscard]] std::string_view ChoiceWord(Option option) const;
+    // What that word means, among `meanings` (each word of the row with what
+    // it stands for); `fallback` when the option was not given.
+    template <class Meaning>
+    [[nodiscard]] Meaning Choice(Option option, std::initializer_list<std::pair<std::string_view, Meaning>> meanings,
+                                 Meaning fallback) const
+    {
+        const std::string_view word = ChoiceWord(option);
+        for (const auto& [name, meaning] : meanings) {
+            if (name == word) {
+                return meaning;
+            }
+        }
+        return fallback;
+    }
+
+    // When the wallpaper's plants rest: --rest-when and --on-battery.
+    [[nodiscard]] RestPolicy::Rules RestRules() const;
 };
 
 // `arguments` in UTF-8, without the program's name. `measuring`: a build for

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class PlantAnimator;
+
 // The slider that sets how long the plant's trails last: its scale, the
 // label above it and the fade byte each value gives. Every window and saver
 // shows the same slider, so its facts stand here once.
@@ -20,6 +22,10 @@ struct FadeSlider {
     {
         return static_cast<std::uint8_t>(255 - value * 255 / kMaximum);
     }
+
+    // Gives `animator` the fade of the slider's `value`: the one way every
+    // window, saver and wallpaper sets a plant's trails.
+    static void Apply(std::int32_t value, PlantAnimator& animator);
 
     // "µg (0 - 200): 150 µg" in UTF-8, with the micro sign, not the Greek mu.
     [[nodiscard]] static std::string LabelFor(std::int32_t value);

@@ -1,17 +1,5 @@
 #include "windows/CommandLine.h"
 
-namespace {
-
-// The index of the word a choice was given as, in the order its row lists
-// them; `fallback` when it was not given.
-std::int64_t ChoiceOf(const CommandLineRead& read, Option option, std::int64_t fallback)
-{
-    const GivenOption* given = read.Last(option);
-    return given != nullptr ? given->number : fallback;
-}
-
-} // namespace
-
 CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments, bool measuring)
 {
     const CommandLineRead read = ReadCommandLine(Program::WindowsWindow, arguments, measuring);
@@ -29,8 +17,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments, b
     }
     o.fullScreen = read.Has(Option::FullScreen);
     o.wallpaper = read.Has(Option::Wallpaper);
-    o.rest.restWhenMaximised = ChoiceOf(read, Option::RestWhen, 0) == 1; // fullscreen|maximised
-    o.rest.runOnBattery = ChoiceOf(read, Option::OnBattery, 0) == 1;     // rest|run
+    o.rest = read.RestRules();
     o.report = read.Has(Option::Report);
     return result;
 }

@@ -35,3 +35,19 @@ bool RestPolicy::CoversMostOf(const PixelRect& window, const PixelRect& monitor)
     const long long monitorArea = Area(monitor);
     return monitorArea > 0 && Area(window.CutTo(monitor)) * 100 >= monitorArea * 95;
 }
+
+std::vector<RestPolicy::Sight::Cover> RestPolicy::Covers(const std::optional<ActiveWindow>& active,
+                                                         std::span<const PixelRect> monitors, FullScreenBy fullScreenBy)
+{
+    std::vector<Sight::Cover> covers(monitors.size(), Sight::Cover::None);
+    const auto monitor = active ? MonitorOf(active->frame, monitors) : std::nullopt;
+    if (!monitor) {
+        return covers;
+    }
+    const bool fullScreen = active->fullScreen || (fullScreenBy == FullScreenBy::MarkOrArea &&
+                                                   CoversMostOf(active->frame, monitors[*monitor]));
+    covers[*monitor] = fullScreen          ? Sight::Cover::FullScreen
+                       : active->maximised ? Sight::Cover::Maximised
+                                           : Sight::Cover::None;
+    return covers;
+}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/render/PixelRect.h"
 
@@ -37,5 +38,22 @@ struct Sight {
 // system does not mark full screen (a game, a video) hides the desktop all
 // the same.
 [[nodiscard]] bool CoversMostOf(const PixelRect& window, const PixelRect& monitor);
+
+// The active window as the desktop tells of it.
+struct ActiveWindow {
+    PixelRect frame;         // in the monitors' coordinates
+    bool fullScreen = false; // marked full screen
+    bool maximised = false;
+};
+
+// Where the system marks no window full screen, a window over most of its
+// monitor (CoversMostOf) is taken as full screen all the same.
+enum class FullScreenBy { Mark, MarkOrArea };
+
+// How the active window (none: nothing, or the desktop itself) covers each
+// of `monitors`: only the monitor it is on (MonitorOf) is covered, full
+// screen or maximised as the window is.
+[[nodiscard]] std::vector<Sight::Cover> Covers(const std::optional<ActiveWindow>& active,
+                                               std::span<const PixelRect> monitors, FullScreenBy fullScreenBy);
 
 } // namespace RestPolicy

@@ -1,14 +1,27 @@
 #include "linux/hack/ScreenHack.h"
 
+#include <iostream>
+
 #include <QCoreApplication>
 
 #include "options/FadeSlider.h"
+
+int ScreenHack::Run(std::optional<quint32> window, const WindowOptions& options, std::int32_t seed,
+                    X11WindowWatch& watch)
+{
+    ScreenHack hack(seed, options.slider, options.view);
+    if (std::string error; !hack.Show(window, watch, error)) {
+        std::cerr << "quillbrook: " << error << '\n';
+        return 1;
+    }
+    return QCoreApplication::exec();
+}
 
 ScreenHack::ScreenHack(std::int32_t seed, int slider, const ViewSettings& view) : m_view(seed, view)
 {
     m_view.setFrameStyle(QFrame::NoFrame);
     m_view.setWindowFlag(Qt::FramelessWindowHint);
-    m_view.Animator().SetFade(FadeSlider::FadeFor(slider));
+    FadeSlider::Apply(slider, m_view.Animator());
 }
 
 bool ScreenHack::Show(std::optional<quint32> window, X11WindowWatch& watch, std::string& error)

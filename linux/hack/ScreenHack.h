@@ -7,6 +7,7 @@
 
 #include <QWindow>
 
+#include "linux/CommandLine.h"
 #include "linux/view/PlantView.h"
 #include "linux/x11/X11WindowWatch.h"
 
@@ -15,6 +16,12 @@
 // and ends the program when that window goes.
 class ScreenHack {
 public:
+    // Fills `window` (the root window when none is given) with the plant
+    // until that window goes or a signal ends the program; the exit status:
+    // 1, with a line why, when there is no such window to fill.
+    [[nodiscard]] static int Run(std::optional<quint32> window, const WindowOptions& options, std::int32_t seed,
+                                 X11WindowWatch& watch);
+
     ScreenHack(std::int32_t seed, int slider, const ViewSettings& view);
 
     // Shows the plant in `window` (the root window when none is given).

@@ -10,10 +10,10 @@
 // How a plant view shows its picture and what it records, as the command
 // line asks.
 struct ViewSettings {
-    // In the order of the command line's choices: auto, qt, direct. Automatic:
-    // memory shared with the display server where it can be had, quietly;
-    // Qt: through Qt's backing store always; Direct: shared memory, saying
-    // why where it cannot be had.
+    // The command line's auto, qt and direct. Automatic: memory shared with
+    // the display server where it can be had, quietly; Qt: through Qt's
+    // backing store always; Direct: shared memory, saying why where it
+    // cannot be had.
     enum class Presentation { Automatic, Qt, Direct };
 
     Presentation presentation = Presentation::Automatic;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "linux/CommandLine.h"
 
-// The wallpaper on a Wayland compositor: the plants over libwayland alone, in
-// this thread's event loop beside the machine's state from D-Bus, until a
-// signal ends it or the compositor goes. The program's exit status: 1 when
-// there is no compositor to reach, 2 when it cannot take a wallpaper.
-[[nodiscard]] int RunWaylandWallpaper(int& argc, char** argv, const WindowOptions& options);
+// The desktop's own picture, a plant of its own on every monitor (the
+// leftmost's from `seed`), on Wayland through the layer shell, on X11 as
+// windows of the desktop's type or, without a window manager, on the root
+// window; until a signal ends it. The program's exit status: 1 when there
+// is no display to reach, 2 when it cannot take a wallpaper.
+[[nodiscard]] int RunWallpaper(int& argc, char** argv, const WindowOptions& options, std::int32_t seed);

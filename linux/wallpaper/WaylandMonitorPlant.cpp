@@ -1,11 +1,10 @@
 #include "linux/wallpaper/WaylandMonitorPlant.h"
 
-#include <utility>
-
 #include <wayland-client.h>
 
 #include "linux/wayland/ShmPicture.h"
 #include "linux/wayland/WaylandDisplay.h"
+#include "options/FadeSlider.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 namespace {
@@ -16,16 +15,17 @@ constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYE
 } // namespace
 
 WaylandMonitorPlant::WaylandMonitorPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale,
-                                         Settings settings)
-    : m_display(display), m_settings(std::move(settings)),
+                                         std::int32_t seed, const WindowOptions& options,
+                                         const OnFrameStart& onFrameStart)
+    : m_display(display), m_output(output), m_onFrameStart(onFrameStart),
       m_surface(wl_compositor_create_surface(display.Compositor())),
-      m_layerSurface(zwlr_layer_shell_v1_get_layer_surface(
-          display.LayerShell(), m_surface, output,
-          m_settings.bottomLayer ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
-          "quillbrook")),
+      m_layerSurface(zwlr_layer_shell_v1_get_layer_surface(display.LayerShell(), m_surface, output,
+                                                           options.layer == WindowOptions::Layer::Bottom
+                                                               ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
+                                                               : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+                                                           "quillbrook")),
       m_frames(display.Display(), m_surface), m_scale(scale),
-      m_animator(*this, m_settings.seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()),
-                 m_settings.period)
+      m_animator(*this, seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()), options.view.period)
 {
     // No pointer or touch: the desktop below the picture takes them.
     wl_region* nothing = wl_compositor_create_region(display.Compositor());
@@ -41,7 +41,7 @@ WaylandMonitorPlant::WaylandMonitorPlant(WaylandDisplay& display, wl_output* out
     zwlr_layer_surface_v1_add_listener(m_layerSurface, &kListener, this);
     // Committed without a buffer, the surface asks for its size.
     wl_surface_commit(m_surface);
-    m_animator.SetFade(m_settings.fade);
+    FadeSlider::Apply(options.slider, m_animator);
     m_animator.StartMorphWorker();
     m_display.Flush();
 }
@@ -95,7 +95,7 @@ void WaylandMonitorPlant::OnClosed(void* data, zwlr_layer_surface_v1* /*surface*
 
 void WaylandMonitorPlant::FrameStarting(std::chrono::steady_clock::time_point start)
 {
-    if (m_settings.frameStarting) {
-        m_settings.frameStarting(start);
+    if (m_onFrameStart) {
+        m_onFrameStart(start);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "core/animator/AnimatorWindow.h"
 #include "core/animator/PlantAnimator.h"
+#include "linux/CommandLine.h"
 #include "linux/wayland/SurfaceFrames.h"
 
 struct wl_output;
@@ -23,21 +24,19 @@ class WaylandDisplay;
 // does not show asks for no frame, and its plant waits at no cost.
 class WaylandMonitorPlant final : public AnimatorWindow {
 public:
-    struct Settings {
-        std::int32_t seed = 0;
-        std::uint8_t fade = 64;
-        std::chrono::steady_clock::duration period = FramePacer::kPeriod;
-        bool bottomLayer = false; // the bottom layer rather than the background
-        std::function<void(std::chrono::steady_clock::time_point)> frameStarting; // may be empty
-    };
+    // Told as each frame starts (the frame log); may be empty.
+    using OnFrameStart = std::function<void(std::chrono::steady_clock::time_point)>;
 
-    // On the reading thread, as every call here.
-    WaylandMonitorPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale, Settings settings);
+    // On the reading thread, as every call here. `options` and
+    // `onFrameStart` outlive the plant.
+    WaylandMonitorPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale, std::int32_t seed,
+                        const WindowOptions& options, const OnFrameStart& onFrameStart);
     // Stops the worker before the surface goes.
     ~WaylandMonitorPlant();
     WaylandMonitorPlant(const WaylandMonitorPlant&) = delete;
     WaylandMonitorPlant& operator=(const WaylandMonitorPlant&) = delete;
 
+    [[nodiscard]] wl_output* Output() const { return m_output; }
     // The output's scale changed: a picture of the new device size.
     void SetScale(std::int32_t scale);
     void SetResting(bool resting) { m_animator.SetResting(resting); }
@@ -59,7 +58,8 @@ private:
     void Resize();
 
     WaylandDisplay& m_display;
-    Settings m_settings;
+    wl_output* m_output;
+    const OnFrameStart& m_onFrameStart;
     wl_surface* m_surface;
     zwlr_layer_surface_v1* m_layerSurface;
 

@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <utility>
 
-std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<WaylandDisplay> display, Settings settings,
-                                                          std::string& error)
+std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<WaylandDisplay> display,
+                                                          const WindowOptions& options, std::int32_t seed,
+                                                          const OnFrameStart& onFrameStart, std::string& error)
 {
-    std::unique_ptr<WaylandWallpaper> wallpaper(new WaylandWallpaper(std::move(settings), std::move(display)));
+    std::unique_ptr<WaylandWallpaper> wallpaper(new WaylandWallpaper(std::move(display), options, seed, onFrameStart));
     WaylandDisplay& connection = *wallpaper->m_display;
     WaylandWallpaper& self = *wallpaper;
     const bool started = connection.Start({
@@ -21,7 +22,7 @@ std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<Waylan
         },
         [&self](WaylandDisplay::Output& output) {
             if (const auto plant = self.m_plants.find(output.global); plant != self.m_plants.end()) {
-                plant->second.plant->SetScale(output.scale);
+                plant->second->SetScale(output.scale);
             }
         },
         [&self](WaylandDisplay::Output& output) {
@@ -70,8 +71,9 @@ std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<Waylan
     return wallpaper;
 }
 
-WaylandWallpaper::WaylandWallpaper(Settings settings, std::unique_ptr<WaylandDisplay> display)
-    : m_settings(std::move(settings)), m_display(std::move(display)), m_seeds(m_settings.seed)
+WaylandWallpaper::WaylandWallpaper(std::unique_ptr<WaylandDisplay> display, const WindowOptions& options,
+                                   std::int32_t seed, const OnFrameStart& onFrameStart)
+    : m_options(options), m_onFrameStart(onFrameStart), m_display(std::move(display)), m_seeds(seed)
 {
 }
 
@@ -84,15 +86,14 @@ WaylandWallpaper::~WaylandWallpaper()
 
 bool WaylandWallpaper::Wanted(const WaylandDisplay::Output& output) const
 {
-    return m_settings.outputs.empty() || std::ranges::find(m_settings.outputs, output.name) != m_settings.outputs.end();
+    const auto& names = m_options.outputs;
+    return names.empty() || std::ranges::find(names, output.name) != names.end();
 }
 
 void WaylandWallpaper::Add(const WaylandDisplay::Output& output, std::int32_t seed)
 {
-    WaylandMonitorPlant::Settings plant{seed, m_settings.fade, m_settings.period, m_settings.bottomLayer,
-                                        m_settings.frameStarting};
-    m_plants[output.global] = {output.output, std::make_unique<WaylandMonitorPlant>(*m_display, output.output,
-                                                                                    output.scale, std::move(plant))};
+    m_plants[output.global] =
+        std::make_unique<WaylandMonitorPlant>(*m_display, output.output, output.scale, seed, m_options, m_onFrameStart);
     Rest();
 }
 
@@ -107,7 +108,7 @@ void WaylandWallpaper::Rest()
 {
     for (auto& [global, plant] : m_plants) {
         const RestPolicy::Sight sight{
-            .cover = m_covers->CoverOf(plant.output), .onBattery = m_onBattery, .locked = m_locked};
-        plant.plant->SetResting(RestPolicy::Rests(sight, m_settings.rules));
+            .cover = m_covers->CoverOf(plant->Output()), .onBattery = m_onBattery, .locked = m_locked};
+        plant->SetResting(RestPolicy::Rests(sight, m_options.rest));
     }
 }

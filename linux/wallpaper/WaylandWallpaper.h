@@ -1,14 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/animator/FramePacer.h"
 #include "core/animator/RestPolicy.h"
 #include "linux/wallpaper/WaylandMonitorPlant.h"
 #include "linux/wayland/ToplevelCovers.h"
@@ -22,20 +18,15 @@
 // calls HandleEvents whenever Fd() is readable and Flush before it sleeps.
 class WaylandWallpaper {
 public:
-    struct Settings {
-        std::int32_t seed = 0; // the leftmost output's; the next ones count on (MonitorSeeds)
-        std::uint8_t fade = 64;
-        std::chrono::steady_clock::duration period = FramePacer::kPeriod;
-        bool bottomLayer = false;
-        RestPolicy::Rules rules;
-        std::vector<std::string> outputs;                                         // empty: every output
-        std::function<void(std::chrono::steady_clock::time_point)> frameStarting; // may be empty
-    };
+    using OnFrameStart = WaylandMonitorPlant::OnFrameStart;
 
-    // Null, with `error` set to one line, when the compositor offers no way
-    // to be the desktop's picture, or none of the outputs asked for is there.
+    // `seed` is the leftmost output's; the next ones count on (MonitorSeeds).
+    // `options` and `onFrameStart` outlive the wallpaper. Null, with `error`
+    // set to one line, when the compositor offers no way to be the desktop's
+    // picture, or none of the outputs asked for is there.
     [[nodiscard]] static std::unique_ptr<WaylandWallpaper> Start(std::unique_ptr<WaylandDisplay> display,
-                                                                 Settings settings, std::string& error);
+                                                                 const WindowOptions& options, std::int32_t seed,
+                                                                 const OnFrameStart& onFrameStart, std::string& error);
     ~WaylandWallpaper();
     WaylandWallpaper(const WaylandWallpaper&) = delete;
     WaylandWallpaper& operator=(const WaylandWallpaper&) = delete;
@@ -50,20 +41,17 @@ public:
     void SetMachine(bool onBattery, bool locked);
 
 private:
-    struct Plant {
-        wl_output* output = nullptr;
-        std::unique_ptr<WaylandMonitorPlant> plant;
-    };
-
-    WaylandWallpaper(Settings settings, std::unique_ptr<WaylandDisplay> display);
+    WaylandWallpaper(std::unique_ptr<WaylandDisplay> display, const WindowOptions& options, std::int32_t seed,
+                     const OnFrameStart& onFrameStart);
     [[nodiscard]] bool Wanted(const WaylandDisplay::Output& output) const;
     void Add(const WaylandDisplay::Output& output, std::int32_t seed);
     void Rest();
 
-    Settings m_settings;
+    const WindowOptions& m_options;
+    const OnFrameStart& m_onFrameStart;
     std::unique_ptr<WaylandDisplay> m_display;
     std::unique_ptr<ToplevelCovers> m_covers;
-    std::map<std::uint32_t, Plant> m_plants; // by the output's global
+    std::map<std::uint32_t, std::unique_ptr<WaylandMonitorPlant>> m_plants; // by the output's global
     MonitorSeeds m_seeds;
     bool m_onBattery = false;
     bool m_locked = false;

@@ -33,7 +33,7 @@ X11Wallpaper::X11Wallpaper(const WindowOptions& options, std::int32_t seed, X11W
 
 X11Wallpaper::~X11Wallpaper()
 {
-    for (const Plant& plant : m_plants) {
+    for (const MonitorPlant& plant : m_plants) {
         m_watch.Unwatch(static_cast<quint32>(plant.view->winId()));
     }
 }
@@ -76,7 +76,7 @@ bool X11Wallpaper::Wanted(const QScreen* screen) const
 
 void X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
 {
-    Plant& plant = m_plants.emplace_back();
+    MonitorPlant& plant = m_plants.emplace_back();
     plant.screen = screen;
     plant.view = std::make_unique<PlantView>(seed, m_options.view);
     PlantView& view = *plant.view;
@@ -84,13 +84,13 @@ void X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
     // The desktop below takes the pointer; the plant takes nothing.
     view.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
     view.setWindowTitle(QStringLiteral("Quillbrook"));
-    view.Animator().SetFade(FadeSlider::FadeFor(m_options.slider));
+    FadeSlider::Apply(m_options.slider, view.Animator());
     const auto window = static_cast<quint32>(view.winId());
     X11Desktop::MarkAsDesktop(window);
     Place(plant);
     view.show();
     m_watch.Watch(window, {.seen = [this, &view](bool seen) {
-                      for (Plant& each : m_plants) {
+                      for (MonitorPlant& each : m_plants) {
                           if (each.view.get() == &view) {
                               each.seen = seen;
                           }
@@ -98,7 +98,7 @@ void X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
                       Rest();
                   }});
     connect(screen, &QScreen::geometryChanged, &view, [this, screen] {
-        for (Plant& each : m_plants) {
+        for (MonitorPlant& each : m_plants) {
             if (each.screen == screen) {
                 Place(each);
             }
@@ -108,7 +108,7 @@ void X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
     Rest();
 }
 
-void X11Wallpaper::Place(Plant& plant)
+void X11Wallpaper::Place(MonitorPlant& plant)
 {
     plant.view->windowHandle()->setScreen(plant.screen);
     plant.view->setGeometry(plant.screen->geometry());
@@ -116,7 +116,7 @@ void X11Wallpaper::Place(Plant& plant)
 
 void X11Wallpaper::Remove(QScreen* screen)
 {
-    std::erase_if(m_plants, [this, screen](const Plant& plant) {
+    std::erase_if(m_plants, [this, screen](const MonitorPlant& plant) {
         if (plant.screen != screen) {
             return false;
         }
@@ -128,17 +128,13 @@ void X11Wallpaper::Remove(QScreen* screen)
 void X11Wallpaper::Rest()
 {
     std::vector<PixelRect> monitors;
-    for (const Plant& plant : m_plants) {
+    for (const MonitorPlant& plant : m_plants) {
         monitors.push_back(NativeRect(plant.screen));
     }
-    const auto covered = m_active ? RestPolicy::MonitorOf(m_active->frame, monitors) : std::nullopt;
+    const std::vector<RestPolicy::Sight::Cover> covers =
+        RestPolicy::Covers(m_active, monitors, RestPolicy::FullScreenBy::Mark);
     for (std::size_t i = 0; i < m_plants.size(); ++i) {
-        using Cover = RestPolicy::Sight::Cover;
-        const Cover cover = !covered || *covered != i ? Cover::None
-                            : m_active->fullScreen    ? Cover::FullScreen
-                            : m_active->maximised     ? Cover::Maximised
-                                                      : Cover::None;
-        const RestPolicy::Sight sight{.cover = cover,
+        const RestPolicy::Sight sight{.cover = covers[i],
                                       .surfaceShown = m_plants[i].seen,
                                       .onBattery = m_machine.OnBattery(),
                                       .locked = m_machine.Locked()};

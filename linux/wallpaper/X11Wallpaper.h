@@ -36,7 +36,7 @@ public:
     [[nodiscard]] bool Start(std::string& error);
 
 private:
-    struct Plant {
+    struct MonitorPlant {
         QScreen* screen = nullptr;
         std::unique_ptr<PlantView> view;
         bool seen = true; // not wholly covered
@@ -45,13 +45,13 @@ private:
     [[nodiscard]] bool Wanted(const QScreen* screen) const;
     void Add(QScreen* screen, std::int32_t seed);
     void Remove(QScreen* screen);
-    void Place(Plant& plant);
+    void Place(MonitorPlant& plant);
     void Rest();
 
     const WindowOptions& m_options;
     X11WindowWatch& m_watch;
     MonitorSeeds m_seeds;
-    std::vector<Plant> m_plants;
+    std::vector<MonitorPlant> m_plants;
     MachineWatch m_machine;
     std::optional<ActiveWindowWatch::Active> m_active;
     std::unique_ptr<ActiveWindowWatch> m_activeWatch;

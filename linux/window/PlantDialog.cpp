@@ -56,7 +56,7 @@ void PlantDialog::CreateChildren(int slider)
 void PlantDialog::OnSliderValue(int value)
 {
     m_sliderValue = value;
-    m_view.Animator().SetFade(FadeSlider::FadeFor(value));
+    FadeSlider::Apply(value, m_view.Animator());
 }
 
 void PlantDialog::changeEvent(QEvent* event)

@@ -1,12 +1,68 @@
 #include "linux/window/PlantWindows.h"
 
 #include <cstddef>
+#include <iostream>
+#include <string>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "linux/window/ScreenSeeds.h"
+#include "options/NumberOption.h"
+#include "options/OptionTable.h"
+
+namespace {
+
+// The monitor the screen option names: a number counts from 0; anything else
+// is a name, which must name one monitor. Null, with `error` set, when there
+// is no such monitor.
+QScreen* ScreenNamed(const QString& value, std::string& error)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const std::string highest = std::to_string(screens.size() - 1);
+    if (const auto number = WholeNumberIn(value.toStdString(), {0, screens.size() - 1})) {
+        return screens.at(static_cast<qsizetype>(*number));
+    }
+    QList<QScreen*> named;
+    QStringList names;
+    for (QScreen* screen : screens) {
+        if (screen->name() == value) {
+            named << screen;
+        }
+        if (!names.contains(screen->name())) {
+            names << screen->name();
+        }
+    }
+    if (named.size() == 1) {
+        return named.constFirst();
+    }
+    error = named.isEmpty()
+                ? "expects a number from 0 to " + highest + " or a name (" +
+                      names.join(QStringLiteral(", ")).toStdString() + "), got '" + value.toStdString() + "'"
+                : "'" + value.toStdString() + "' names " + std::to_string(named.size()) +
+                      " monitors; give a number from 0 to " + highest;
+    return nullptr;
+}
+
+} // namespace
+
+int PlantWindows::Run(RunMode mode, const WindowOptions& options, std::int32_t seed, X11WindowWatch& watch)
+{
+    QScreen* screen = nullptr;
+    if (std::string error; !options.screen.isEmpty() && (screen = ScreenNamed(options.screen, error)) == nullptr) {
+        std::cerr << "quillbrook: " << Spelled(Option::Screen) << ": " << error << '\n';
+        return 2;
+    }
+    // One plant a monitor, each with a seed of its own; else one.
+    PlantWindows windows(options, seed, watch);
+    if (mode == RunMode::AllScreens) {
+        windows.OpenOnEveryMonitor();
+    } else {
+        windows.Open(screen, mode == RunMode::FullScreen);
+    }
+    return QCoreApplication::exec();
+}
 
 PlantWindows::PlantWindows(const WindowOptions& options, std::int32_t seed, X11WindowWatch& watch)
     : m_options(options), m_watch(watch), m_seeds(seed)
@@ -26,9 +82,9 @@ PlantWindows::~PlantWindows()
     }
 }
 
-void PlantWindows::Open(QScreen* screen)
+void PlantWindows::Open(QScreen* screen, bool fullScreen)
 {
-    Add(screen, m_options.fullScreen, m_seeds.Next());
+    Add(screen, fullScreen, m_seeds.Next());
 }
 
 void PlantWindows::OpenOnEveryMonitor()

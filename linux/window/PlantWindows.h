@@ -22,13 +22,18 @@ class PlantWindows : public QObject {
     Q_OBJECT
 
 public:
+    // Opens the windows of `mode` (Window, FullScreen or AllScreens) and
+    // runs until they close or a signal ends the program; the exit status:
+    // 2, with a line why, when the monitor asked for is not there.
+    [[nodiscard]] static int Run(RunMode mode, const WindowOptions& options, std::int32_t seed, X11WindowWatch& watch);
+
     PlantWindows(const WindowOptions& options, std::int32_t seed, X11WindowWatch& watch);
     ~PlantWindows() override;
     PlantWindows(const PlantWindows&) = delete;
     PlantWindows& operator=(const PlantWindows&) = delete;
 
     // On `screen` (null: where the system puts it), or on every monitor.
-    void Open(QScreen* screen);
+    void Open(QScreen* screen, bool fullScreen);
     void OpenOnEveryMonitor();
 
 private:

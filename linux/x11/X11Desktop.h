@@ -5,7 +5,7 @@
 
 #include <QAbstractNativeEventFilter>
 
-#include "core/render/PixelRect.h"
+#include "core/animator/RestPolicy.h"
 
 // The X11 desktop as a window manager keeps it: windows of the desktop's
 // own type, and the window that has the focus. On the X11 platform only;
@@ -23,11 +23,8 @@ void MarkAsDesktop(quint32 window);
 // any of it may have changed.
 class ActiveWindowWatch : public QAbstractNativeEventFilter {
 public:
-    struct Active {
-        PixelRect frame; // on the root window, in its pixels
-        bool fullScreen = false;
-        bool maximised = false;
-    };
+    // Its frame on the root window, in the root window's pixels.
+    using Active = RestPolicy::ActiveWindow;
 
     // `changed` with nothing when no window is active.
     explicit ActiveWindowWatch(std::function<void(const std::optional<Active>&)> changed);

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,24 @@ TEST(RestPolicy, AWindowHidesAMonitorFromNinetyFivePercentOn)
     EXPECT_FALSE(RestPolicy::CoversMostOf({0, 51, 1000, 1000}, monitor));
     EXPECT_TRUE(RestPolicy::CoversMostOf({-500, -500, 1500, 1500}, monitor)) << "larger than the monitor";
     EXPECT_FALSE(RestPolicy::CoversMostOf({0, 0, 1000, 1000}, {})) << "no monitor";
+}
+
+TEST(RestPolicy, TheActiveWindowCoversOnlyTheMonitorItIsOn)
+{
+    using RestPolicy::FullScreenBy;
+    const auto covers = [](const std::optional<RestPolicy::ActiveWindow>& active, FullScreenBy by) {
+        return RestPolicy::Covers(active, kMonitors, by);
+    };
+    const PixelRect nearlyRight{1920, 20, 3200, 1024};
+    EXPECT_EQ(covers(std::nullopt, FullScreenBy::Mark), std::vector<Cover>(2, Cover::None));
+    EXPECT_EQ(covers({{kMonitors[0], true, true}}, FullScreenBy::Mark), (std::vector{Cover::FullScreen, Cover::None}));
+    EXPECT_EQ(covers({{nearlyRight, false, true}}, FullScreenBy::Mark), (std::vector{Cover::None, Cover::Maximised}));
+    EXPECT_EQ(covers({{nearlyRight, false, false}}, FullScreenBy::Mark), std::vector<Cover>(2, Cover::None));
+    EXPECT_EQ(covers({{nearlyRight, false, true}}, FullScreenBy::MarkOrArea),
+              (std::vector{Cover::None, Cover::FullScreen}))
+        << "over most of its monitor";
+    EXPECT_EQ(covers({{{2000, 1000, 2100, 1100}, true, false}}, FullScreenBy::Mark), std::vector<Cover>(2, Cover::None))
+        << "on no monitor";
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void StartPlant(PlantView& view, HWND parent, int slider)
     GetClientRect(parent, &client);
     MoveWindow(view.Window(), 0, 0, client.right, client.bottom, TRUE);
     PlantAnimator& animator = view.Animator();
-    animator.SetFade(FadeSlider::FadeFor(slider));
+    FadeSlider::Apply(slider, animator);
     animator.SetSeen(true);
     animator.StartMorphWorker();
 }

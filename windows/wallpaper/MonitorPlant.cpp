@@ -14,7 +14,7 @@ bool MonitorPlant::Create(HWND layer, const RECT& monitor, int slider)
     EnableWindow(m_view.Window(), FALSE);
     Place(monitor);
     PlantAnimator& animator = m_view.Animator();
-    animator.SetFade(FadeSlider::FadeFor(slider));
+    FadeSlider::Apply(slider, animator);
     animator.SetSeen(true);
     animator.StartMorphWorker();
     return true;

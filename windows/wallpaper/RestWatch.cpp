@@ -67,22 +67,17 @@ void RestWatch::Handle(UINT message, WPARAM wParam)
 std::vector<bool> RestWatch::Resting(const std::optional<Foreground>& foreground, std::span<const PixelRect> monitors,
                                      const RestPolicy::Sight& machine, const RestPolicy::Rules& rules)
 {
-    std::optional<std::size_t> covered;
-    RestPolicy::Sight::Cover cover = RestPolicy::Sight::Cover::None;
+    // Windows marks no window full screen: one over (nearly) all of its
+    // monitor hides it as a full-screen one does, maximised or not.
+    std::optional<RestPolicy::ActiveWindow> active;
     if (foreground) {
-        covered = RestPolicy::MonitorOf(foreground->rect, monitors);
-        // A window over (nearly) all of its monitor hides it as a full-screen
-        // one does, whether it says it is maximised or not.
-        if (covered && RestPolicy::CoversMostOf(foreground->rect, monitors[*covered])) {
-            cover = RestPolicy::Sight::Cover::FullScreen;
-        } else if (foreground->zoomed) {
-            cover = RestPolicy::Sight::Cover::Maximised;
-        }
+        active = RestPolicy::ActiveWindow{.frame = foreground->rect, .maximised = foreground->zoomed};
     }
     std::vector<bool> resting;
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
+    for (const RestPolicy::Sight::Cover cover :
+         RestPolicy::Covers(active, monitors, RestPolicy::FullScreenBy::MarkOrArea)) {
         RestPolicy::Sight sight = machine;
-        sight.cover = covered == i ? cover : RestPolicy::Sight::Cover::None;
+        sight.cover = cover;
         resting.push_back(RestPolicy::Rests(sight, rules));
     }
     return resting;

@@ -112,7 +112,7 @@ bool PlantDialog::OnInitDialog()
 void PlantDialog::OnSliderValue(int value)
 {
     m_sliderValue = value;
-    m_view.Animator().SetFade(FadeSlider::FadeFor(value));
+    FadeSlider::Apply(value, m_view.Animator());
     if (m_reporter) {
         m_reporter("label " + ConsoleText::Utf8(m_panel.LabelText()));
     }
