@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs (64-bit and 32-bit) with mingw-w64 and runs
 # their tests under wine, in a fresh wine prefix and on private Xvfb
-# displays: the core test suite, the Windows shell's own tests and the
+# displays: the core test suite, the Windows host's own tests and the
 # programs end to end. The 32-bit tests need wine32 (Debian's i386
 # architecture); where it cannot be installed the 32-bit programs are built
 # and checked, and the tests are skipped with a word why.

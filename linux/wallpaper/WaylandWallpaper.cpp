@@ -3,72 +3,81 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<WaylandDisplay> display,
                                                           const WindowOptions& options, std::int32_t seed,
                                                           const OnFrameStart& onFrameStart, std::string& error)
 {
     std::unique_ptr<WaylandWallpaper> wallpaper(new WaylandWallpaper(std::move(display), options, seed, onFrameStart));
-    WaylandDisplay& connection = *wallpaper->m_display;
-    WaylandWallpaper& self = *wallpaper;
-    const bool started = connection.Start({
-        [&self](WaylandDisplay::Output& output) {
+    if (!wallpaper->FollowOutputs(error) || !wallpaper->AddFirstPlants(error)) {
+        return nullptr;
+    }
+    wallpaper->m_display->Flush();
+    return wallpaper;
+}
+
+bool WaylandWallpaper::FollowOutputs(std::string& error)
+{
+    const bool started = m_display->Start({
+        [this](WaylandDisplay::Output& output) {
             // The outputs there at the start are dealt their seeds together
-            // below, once the layer shell is known to be there; later ones
-            // take theirs as they come.
-            if (self.m_covers && !self.m_plants.contains(output.global) && self.Wanted(output)) {
-                self.Add(output, self.m_seeds.Next());
+            // (AddFirstPlants), once the layer shell is known to be there;
+            // later ones take theirs as they come.
+            if (m_covers && !m_plants.contains(output.global) && Wanted(output)) {
+                Add(output, m_seeds.Next());
             }
         },
-        [&self](WaylandDisplay::Output& output) {
-            if (const auto plant = self.m_plants.find(output.global); plant != self.m_plants.end()) {
+        [this](WaylandDisplay::Output& output) {
+            if (const auto plant = m_plants.find(output.global); plant != m_plants.end()) {
                 plant->second->SetScale(output.scale);
             }
         },
-        [&self](WaylandDisplay::Output& output) {
-            self.m_plants.erase(output.global);
-            if (self.m_covers) {
-                self.m_covers->Forget(output.output);
+        [this](WaylandDisplay::Output& output) {
+            m_plants.erase(output.global);
+            if (m_covers) {
+                m_covers->Forget(output.output);
             }
         },
     });
     if (!started) {
         error = "the Wayland compositor broke the connection";
-        return nullptr;
-    }
-    if (connection.LayerShell() == nullptr) {
+    } else if (m_display->LayerShell() == nullptr) {
         error = "this Wayland compositor has no layer shell (zwlr_layer_shell_v1), as GNOME's has none; where it "
                 "runs X11 programs, the plant may show as an X11 desktop window: QT_QPA_PLATFORM=xcb";
-        return nullptr;
-    }
-    if (connection.Compositor() == nullptr || connection.Shm() == nullptr) {
+    } else if (m_display->Compositor() == nullptr || m_display->Shm() == nullptr) {
         error = "this Wayland compositor lacks wl_compositor 4 or wl_shm";
-        return nullptr;
+    } else {
+        return true;
     }
+    return false;
+}
+
+bool WaylandWallpaper::AddFirstPlants(std::string& error)
+{
     // Made before the plants: the outputs of the first windows are known.
-    self.m_covers = std::make_unique<ToplevelCovers>(connection.Toplevels(), [&self] { self.Rest(); });
+    m_covers = std::make_unique<ToplevelCovers>(m_display->Toplevels(), [this] { Rest(); });
     std::vector<const WaylandDisplay::Output*> outputs;
     std::vector<MonitorSeeds::Corner> corners;
-    for (const WaylandDisplay::Output& output : connection.Outputs()) {
-        if (self.Wanted(output)) {
+    for (const WaylandDisplay::Output& output : m_display->Outputs()) {
+        if (Wanted(output)) {
             outputs.push_back(&output);
             corners.push_back({output.x, output.y});
         }
     }
-    const std::vector<std::int32_t> seeds = self.m_seeds.Deal(corners);
+    const std::vector<std::int32_t> seeds = m_seeds.Deal(corners);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        self.Add(*outputs[i], seeds[i]);
+        Add(*outputs[i], seeds[i]);
     }
-    if (self.m_plants.empty()) {
-        std::string names;
-        for (const auto& output : connection.Outputs()) {
-            names += (names.empty() ? "" : ", ") + output.name;
-        }
-        error = "no output of the names asked for; there are: " + (names.empty() ? "none" : names);
-        return nullptr;
+    if (!m_plants.empty()) {
+        return true;
     }
-    connection.Flush();
-    return wallpaper;
+    std::string names;
+    for (const auto& output : m_display->Outputs()) {
+        names += (names.empty() ? "" : ", ") + output.name;
+    }
+    error = "no output of the names asked for; there are: " + (names.empty() ? "none" : names);
+    return false;
 }
 
 WaylandWallpaper::WaylandWallpaper(std::unique_ptr<WaylandDisplay> display, const WindowOptions& options,

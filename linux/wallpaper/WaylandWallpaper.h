@@ -43,6 +43,12 @@ public:
 private:
     WaylandWallpaper(std::unique_ptr<WaylandDisplay> display, const WindowOptions& options, std::int32_t seed,
                      const OnFrameStart& onFrameStart);
+    // Listens to the outputs; false, with `error` set, when the compositor
+    // lacks what the wallpaper needs.
+    [[nodiscard]] bool FollowOutputs(std::string& error);
+    // A plant on each output asked for, the seeds dealt by their places;
+    // false, with `error` set, when none of them is there.
+    [[nodiscard]] bool AddFirstPlants(std::string& error);
     [[nodiscard]] bool Wanted(const WaylandDisplay::Output& output) const;
     void Add(const WaylandDisplay::Output& output, std::int32_t seed);
     void Rest();
