@@ -22,6 +22,8 @@ class WaylandDisplay;
 // picture in shared memory, in the output's device pixels. The animator's
 // worker shows each frame itself (SurfaceFrames). An output the compositor
 // does not show asks for no frame, and its plant waits at no cost.
+// Never deleted through its AnimatorWindow, whose destructor is protected.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
 class WaylandMonitorPlant final : public AnimatorWindow {
 public:
     // Told as each frame starts (the frame log); may be empty.
