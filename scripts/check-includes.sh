@@ -20,7 +20,9 @@ if git -C "$root" rev-parse --show-toplevel >/dev/null 2>&1 &&
   [ "$(git -C "$root" rev-parse --show-toplevel)" = "$(cd "$root" && pwd -P)" ]; then
   mapfile -t project < <(git -C "$root" ls-files)
 else
-  mapfile -t project < <(cd "$root" && find . -type f | sed 's|^\./||')
+  # Sources without their history (a copy, a fixture): what a build made
+  # is not the project's.
+  mapfile -t project < <(cd "$root" && find . \( -path './build*' -o -path './.*' \) -prune -o -type f -print | sed 's|^\./||')
 fi
 declare -A is_file=() is_name=()
 for file in "${project[@]}"; do
