@@ -74,22 +74,31 @@ TEST(RestPolicy, AWindowHidesAMonitorFromNinetyFivePercentOn)
     EXPECT_FALSE(RestPolicy::CoversMostOf({0, 0, 1000, 1000}, {})) << "no monitor";
 }
 
-TEST(RestPolicy, TheActiveWindowCoversOnlyTheMonitorItIsOn)
+struct CoverCase {
+    const char* name;
+    std::optional<RestPolicy::ActiveWindow> active;
+    RestPolicy::FullScreenBy by;
+    std::vector<Cover> covers;
+};
+
+class ActiveWindowCovers : public testing::TestWithParam<CoverCase> {};
+
+TEST_P(ActiveWindowCovers, OnlyTheMonitorItIsOn)
 {
-    using RestPolicy::FullScreenBy;
-    const auto covers = [](const std::optional<RestPolicy::ActiveWindow>& active, FullScreenBy by) {
-        return RestPolicy::Covers(active, kMonitors, by);
-    };
-    const PixelRect nearlyRight{1920, 20, 3200, 1024};
-    EXPECT_EQ(covers(std::nullopt, FullScreenBy::Mark), std::vector<Cover>(2, Cover::None));
-    EXPECT_EQ(covers({{kMonitors[0], true, true}}, FullScreenBy::Mark), (std::vector{Cover::FullScreen, Cover::None}));
-    EXPECT_EQ(covers({{nearlyRight, false, true}}, FullScreenBy::Mark), (std::vector{Cover::None, Cover::Maximised}));
-    EXPECT_EQ(covers({{nearlyRight, false, false}}, FullScreenBy::Mark), std::vector<Cover>(2, Cover::None));
-    EXPECT_EQ(covers({{nearlyRight, false, true}}, FullScreenBy::MarkOrArea),
-              (std::vector{Cover::None, Cover::FullScreen}))
-        << "over most of its monitor";
-    EXPECT_EQ(covers({{{2000, 1000, 2100, 1100}, true, false}}, FullScreenBy::Mark), std::vector<Cover>(2, Cover::None))
-        << "on no monitor";
+    EXPECT_EQ(RestPolicy::Covers(GetParam().active, kMonitors, GetParam().by), GetParam().covers);
 }
+
+constexpr PixelRect kNearlyRight{1920, 20, 3200, 1024};
+using enum RestPolicy::FullScreenBy;
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ActiveWindowCovers,
+    testing::Values(
+        CoverCase{"None", std::nullopt, Mark, {Cover::None, Cover::None}},
+        CoverCase{"FullScreen", {{kMonitors[0], true, true}}, Mark, {Cover::FullScreen, Cover::None}},
+        CoverCase{"Maximised", {{kNearlyRight, false, true}}, Mark, {Cover::None, Cover::Maximised}},
+        CoverCase{"Normal", {{kNearlyRight, false, false}}, Mark, {Cover::None, Cover::None}},
+        CoverCase{"OverMostOfIt", {{kNearlyRight, false, true}}, MarkOrArea, {Cover::None, Cover::FullScreen}},
+        CoverCase{"OnNoMonitor", {{{2000, 1000, 2100, 1100}, true, false}}, Mark, {Cover::None, Cover::None}}),
+    RowName());
 
 } // namespace

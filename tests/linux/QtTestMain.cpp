@@ -30,39 +30,21 @@ bool QtTestMain::Register(const char* name, Make make, Prepare prepare)
     return true;
 }
 
-// quillbrook-linux-tests [CLASS [QTest's options]]: the one class named, or
-// every class in turn.
+// quillbrook-linux-tests CLASS [QTest's options]: one class, in a process of
+// its own, as ctest runs them.
 int main(int argc, char** argv)
 {
-    std::vector<const TestCase*> chosen;
+    const auto test = argc > 1 ? Cases().find(argv[1]) : Cases().end();
+    if (test == Cases().end()) {
+        std::fprintf(stderr, "name a test class\n");
+        return 2;
+    }
+    const std::shared_ptr<void> prepared = test->second.prepare ? test->second.prepare() : nullptr;
     std::vector<char*> arguments{argv[0]};
-    if (argc > 1 && argv[1][0] != '-') {
-        const auto found = Cases().find(argv[1]);
-        if (found == Cases().end()) {
-            std::fprintf(stderr, "no test class %s\n", argv[1]);
-            return 2;
-        }
-        chosen.push_back(&found->second);
-        arguments.insert(arguments.end(), argv + 2, argv + argc);
-    } else {
-        for (const auto& [name, test] : Cases()) {
-            chosen.push_back(&test);
-        }
-        arguments.insert(arguments.end(), argv + 1, argv + argc);
-    }
-    std::vector<std::shared_ptr<void>> prepared;
-    for (const TestCase* test : chosen) {
-        if (test->prepare) {
-            prepared.push_back(test->prepare());
-        }
-    }
+    arguments.insert(arguments.end(), argv + 2, argv + argc);
     int count = static_cast<int>(arguments.size());
     QApplication app(count, arguments.data());
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
-    int failed = 0;
-    for (const TestCase* test : chosen) {
-        const std::unique_ptr<QObject> object = test->make();
-        failed += QTest::qExec(object.get(), count, arguments.data());
-    }
-    return failed == 0 ? 0 : 1;
+    const std::unique_ptr<QObject> object = test->second.make();
+    return QTest::qExec(object.get(), count, arguments.data());
 }

@@ -5,9 +5,10 @@
 
 #include <QObject>
 
-// The Qt window's test classes share one executable. Each registers itself
-// with QUILLBROOK_QT_TEST; `prepare`, where given, runs before the
-// application exists and what it gives lives until the end.
+// The Qt window's test classes share one executable, which runs the one
+// named. Each registers itself with QUILLBROOK_QT_TEST; `prepare`, where
+// given, runs before the application exists and what it gives lives until
+// the end.
 namespace QtTestMain {
 
 using Make = std::function<std::unique_ptr<QObject>()>;
