@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -64,8 +66,11 @@ public:
                                        : std::string(ProgramName(m_program)) + " " + QUILLBROOK_VERSION;
                     return read;
                 }
-                GivenOption given{row->option, spelling.typed, Value(*row, spelling)};
-                Check(*row, given);
+                const std::optional<std::string> value = Value(*row, spelling);
+                GivenOption given{row->option, spelling.typed, value.value_or(std::string())};
+                if (value) {
+                    Check(*row, given);
+                }
                 for (const GivenOption& earlier : read.given) {
                     if (earlier.option != given.option && (RowOf(earlier.option).apart & row->apart) != 0) {
                         throw Refusal{given.typed + ": give either " + earlier.typed + " or " + given.typed +
@@ -175,21 +180,24 @@ private:
         return m_program == Program::WindowsWindow || m_program == Program::WindowsSaver;
     }
 
-    // The option's value: written into it, or the next argument.
-    std::string Value(const OptionRow& row, const Spelling& spelling)
+    // The option's value: written into it, or the next argument; none for a
+    // switch, or for an option whose value may be left out and was. A value
+    // written, even an empty one, is checked.
+    std::optional<std::string> Value(const OptionRow& row, const Spelling& spelling)
     {
         if (row.takes == Takes::Nothing) {
             if (spelling.value) {
                 throw Refusal{spelling.typed + ": takes no value"};
             }
-            return {};
+            return std::nullopt;
         }
         if (spelling.value) {
-            return *spelling.value;
+            return spelling.value;
         }
         const bool hasNext = m_next < m_arguments.size();
         if (row.valueOptional) {
-            return hasNext && !Split(m_arguments[m_next]).isOption ? m_arguments[m_next++] : std::string();
+            return hasNext && !Split(m_arguments[m_next]).isOption ? std::optional(m_arguments[m_next++])
+                                                                   : std::nullopt;
         }
         if (!hasNext) {
             throw Refusal{spelling.typed + ": missing value" + SeeHelp()};
@@ -200,9 +208,6 @@ private:
     void Check(const OptionRow& row, GivenOption& given) const
     {
         const std::string& value = given.value;
-        if (row.valueOptional && value.empty()) {
-            return;
-        }
         switch (row.takes) {
         case Takes::Nothing:
             return;
