@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "options/Autostart.h"
+
 RunMode RunModeOf(const WindowOptions& options)
 {
     if (options.wallpaper) {
@@ -28,6 +30,9 @@ CommandLine::Result CommandLine::Parse(const QStringList& arguments, const char*
     if (read.action != CommandAction::Run) {
         return result;
     }
+    if (const auto refusal = AutostartRefusal(read)) {
+        return {CommandAction::Refuse, {}, *refusal};
+    }
     WindowOptions& o = result.options;
     if (const GivenOption* seed = read.Last(Option::Seed)) {
         o.seed = static_cast<std::int32_t>(seed->number);
@@ -45,6 +50,10 @@ CommandLine::Result CommandLine::Parse(const QStringList& arguments, const char*
         o.window = static_cast<quint32>(window->number);
     }
     o.wallpaper = read.Has(Option::Wallpaper);
+    if (read.Has(Option::Autostart)) {
+        o.autostart = OptionsToRecord(read);
+    }
+    o.noAutostart = read.Has(Option::NoAutostart);
     for (const GivenOption& given : read.given) {
         if (given.option == Option::Outputs) {
             o.outputs.push_back(given.value);

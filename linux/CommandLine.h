@@ -16,8 +16,9 @@
 // How the window program was asked to run.
 struct WindowOptions {
     // The wallpaper's layer on Wayland: the background, or the bottom layer
-    // for a desktop that covers the background with its own.
-    enum class Layer { Background, Bottom };
+    // for a desktop that covers the background with its own; by default
+    // the one that suits the desktop that runs.
+    enum class Layer { Automatic, Background, Bottom };
 
     std::optional<std::int32_t> seed; // none: the calendar clock
     int slider = FadeSlider::kStart;
@@ -31,8 +32,12 @@ struct WindowOptions {
     // The desktop's own picture: a plant behind everything on every monitor
     // (or on those named), resting by these rules.
     bool wallpaper = false;
+    // Instead of running it: record it with the other options given for
+    // every login (--autostart), or remove that record (--no-autostart).
+    std::optional<std::vector<std::string>> autostart;
+    bool noAutostart = false;
     std::vector<std::string> outputs;
-    Layer layer = Layer::Background;
+    Layer layer = Layer::Automatic;
     RestPolicy::Rules rest;
     ViewSettings view;
 };

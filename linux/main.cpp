@@ -1,11 +1,13 @@
 // quillbrook: the plant in its window, on every monitor, as an xscreensaver
 // hack or as the desktop's picture, as the command line asks. The run mode
 // is chosen once (RunModeOf) and started in one switch below; each lives in
-// its folder: window/, hack/, wallpaper/.
+// its folder: window/, hack/, wallpaper/. --autostart and --no-autostart
+// (autostart/) answer instead of running, as --help does, with no display.
 
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 #include "linux/CommandLine.h"
 #include "linux/PlantApp.h"
 #include "linux/QuitOnSignals.h"
+#include "linux/autostart/Autostart.h"
 #include "linux/hack/ScreenHack.h"
 #include "linux/wallpaper/Wallpaper.h"
 #include "linux/window/PlantWindows.h"
@@ -52,7 +55,13 @@ int main(int argc, char** argv)
     }
     const char* screensaverWindow = std::getenv("XSCREENSAVER_WINDOW"); // NOLINT(concurrency-mt-unsafe)
     const CommandLine::Result parsed = CommandLine::Parse(arguments, screensaverWindow, QUILLBROOK_MEASURING);
-    if (const auto answer = AnswerInsteadOfRunning(Program::Window, parsed.action, parsed.message)) {
+    std::optional<EarlyAnswer> answer = AnswerInsteadOfRunning(Program::Window, parsed.action, parsed.message);
+    if (!answer && parsed.options.autostart) {
+        answer = Autostart::Record(*parsed.options.autostart);
+    } else if (!answer && parsed.options.noAutostart) {
+        answer = Autostart::Remove();
+    }
+    if (answer) {
         (answer->onStandardError ? std::cerr : std::cout) << answer->text << '\n';
         return answer->status;
     }

@@ -104,8 +104,9 @@ std::vector<OptionRow> MakeRows()
          .programs = kWindow,
          .onlyWith = Option::Wallpaper,
          .brief = "the wallpaper's layer on Wayland",
-         .help = "with --wallpaper on Wayland, the layer the plant lies in: background (the default), or bottom "
-                 "for a desktop that covers the background with its own, as KDE Plasma's does",
+         .help = "with --wallpaper on Wayland, the layer the plant lies in: by default bottom where KDE Plasma's "
+                 "desktop runs, which covers the background with its own (the plant then hides the desktop's "
+                 "icons), and background elsewhere",
          .expects = "background or bottom"},
         {.option = Option::RestWhen,
          .name = "rest-when",
@@ -126,6 +127,18 @@ std::vector<OptionRow> MakeRows()
          .brief = "whether the wallpaper moves on battery",
          .help = "with --wallpaper, whether the plants rest (the default) or run while the machine is on battery",
          .expects = "rest or run"},
+        {.option = Option::Autostart,
+         .name = "autostart",
+         .programs = kEveryWindow,
+         .onlyWith = Option::Wallpaper,
+         .brief = "start the wallpaper at every login",
+         .help = "with --wallpaper, start the wallpaper at every login, with the other options given here, instead "
+                 "of now: records it in an autostart entry (Linux) or under the Run key (Windows), and says where"},
+        {.option = Option::NoAutostart,
+         .name = "no-autostart",
+         .programs = kEveryWindow,
+         .brief = "no longer start the wallpaper at login",
+         .help = "alone, no longer start the wallpaper at login: remove what --autostart recorded"},
         {.option = Option::Fps,
          .name = "fps",
          .valueName = "N",

@@ -36,6 +36,8 @@ enum class Option : std::uint8_t {
     Layer,
     RestWhen,
     OnBattery,
+    Autostart,
+    NoAutostart,
     Fps,
     Present,
     FrameLog,

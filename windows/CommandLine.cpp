@@ -1,8 +1,13 @@
 #include "windows/CommandLine.h"
 
+#include "options/Autostart.h"
+
 CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments, bool measuring)
 {
     const CommandLineRead read = ReadCommandLine(Program::WindowsWindow, arguments, measuring);
+    if (const auto refusal = AutostartRefusal(read)) {
+        return {CommandAction::Refuse, {}, *refusal};
+    }
     Result result{read.action, {}, read.message};
     WindowOptions& o = result.options;
     if (const GivenOption* seed = read.Last(Option::Seed)) {
@@ -17,6 +22,10 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string> arguments, b
     }
     o.fullScreen = read.Has(Option::FullScreen);
     o.wallpaper = read.Has(Option::Wallpaper);
+    if (read.Has(Option::Autostart)) {
+        o.autostart = OptionsToRecord(read);
+    }
+    o.noAutostart = read.Has(Option::NoAutostart);
     o.rest = read.RestRules();
     o.report = read.Has(Option::Report);
     return result;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/animator/FramePacer.h"
 #include "core/animator/RestPolicy.h"
@@ -22,6 +23,10 @@ struct WindowOptions {
     // `rest`.
     bool wallpaper = false;
     RestPolicy::Rules rest{};
+    // Instead of running it: record it with the other options given for
+    // every login (--autostart), or remove that record (--no-autostart).
+    std::optional<std::vector<std::string>> autostart;
+    bool noAutostart = false;
     // Print the layout and every label text to standard output (a build
     // for measuring only).
     bool report = false;

@@ -38,6 +38,19 @@ std::vector<std::string> Arguments()
     return arguments;
 }
 
+std::string SystemMessage(LSTATUS status)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(status), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = text != nullptr ? text : L"error " + std::to_wstring(status);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    return Utf8(message);
+}
+
 std::string Utf8(const std::wstring& text)
 {
     const int size =

@@ -20,6 +20,9 @@ void Tell(DWORD which, const std::string& text);
 // The program's arguments, without its name, as UTF-8.
 [[nodiscard]] std::vector<std::string> Arguments();
 
+// The system's words for an error code, without the full stop.
+[[nodiscard]] std::string SystemMessage(LSTATUS status);
+
 [[nodiscard]] std::string Utf8(const std::wstring& text);
 [[nodiscard]] std::wstring Wide(const std::string& text);
 

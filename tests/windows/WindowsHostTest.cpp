@@ -9,8 +9,11 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "tests/support/RowName.h"
 
+#include "options/CommandQuoting.h"
 #include "options/FadeSlider.h"
 #include "windows/CommandLine.h"
 #include "windows/ConsoleText.h"
@@ -60,6 +63,21 @@ TEST(WindowCommandLine, ReadsEveryOption)
     EXPECT_EQ(result.options.slider, 0);
     EXPECT_TRUE(result.options.fullScreen);
     EXPECT_TRUE(result.options.report);
+}
+
+// The command the Run key holds, the system splits back into its words.
+TEST(AutostartCommand, SplitsBackIntoItsWords)
+{
+    const std::vector<std::string> words{
+        R"(C:\My Apps\quillbrook.exe)", "--output", "My Screen", R"(a\"b)", R"(C:\my dir\)", "", R"(say "hi")"};
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(ConsoleText::Wide(CommandQuoting::WindowsCommandLine(words)).c_str(), &count);
+    std::vector<std::string> back;
+    for (int i = 0; split != nullptr && i < count; ++i) {
+        back.push_back(ConsoleText::Utf8(split[i]));
+    }
+    LocalFree(split);
+    EXPECT_EQ(back, words);
 }
 
 struct RoutingCase {

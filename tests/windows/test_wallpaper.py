@@ -1,6 +1,7 @@
 """quillbrook.exe --wallpaper under wine, whose desktop has no Progman: all
 that can be seen here is the refusal, one line, status 2, at once, and
-nothing left running."""
+nothing left running. --autostart writes the program and its options to the
+user's Run key, and --no-autostart takes them away again."""
 
 import os
 import subprocess
@@ -24,6 +25,34 @@ def running(name):
     return found
 
 
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+
+
+def wine_lines(server, *command):
+    """The status and the standard output's lines of a command under wine."""
+    result = subprocess.run(["wine", *command], env=wine_env(server), capture_output=True, timeout=30)
+    return result.returncode, result.stdout.decode(errors="replace").replace("\r", "").splitlines()
+
+
+def run_value(server):
+    """The data of the Run key's value Quillbrook, or None."""
+    status, lines = wine_lines(server, "reg", "query", RUN_KEY, "/v", "Quillbrook")
+    found = [line.split("REG_SZ", 1)[1].strip() for line in lines if "REG_SZ" in line]
+    return found[0] if status == 0 and found else None
+
+
+def autostart(server, exe):
+    options = ("--wallpaper", "--seed", "5", "--fps", "20", "--rest-when", "maximised")
+    status, said = wine_lines(server, exe, *options, "--autostart")
+    check(status == 0 and len(said) == 1 and "\\Run\\Quillbrook" in said[0], f"--autostart: {status}, {said}")
+    program = "Z:" + exe.replace("/", "\\")
+    check(run_value(server) == f'"{program}" ' + " ".join(options), f"the Run key holds {run_value(server)}")
+    for turn in ("removed", "none there"):
+        status, said = wine_lines(server, exe, "--no-autostart")
+        check(status == 0 and len(said) == 1 and run_value(server) is None,
+              f"--no-autostart, {turn}: {status}, {said}, the Run key holds {run_value(server)}")
+
+
 def test(_measuring, _scr, _host, exe):
     with XServer() as server:
         restart_wine(server, on_display=True)
@@ -33,6 +62,7 @@ def test(_measuring, _scr, _host, exe):
                                      "--on-battery", "run"], env=wine_env(server), capture_output=True, timeout=30)
             took = time.monotonic() - start
             left = running(os.path.basename(exe))
+            autostart(server, exe)
         finally:
             end_wine(server)
     said = result.stderr.decode(errors="replace").replace("\r", "").splitlines()

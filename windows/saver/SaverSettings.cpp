@@ -11,19 +11,6 @@ namespace {
 constexpr wchar_t kKey[] = L"Software\\Quillbrook";
 constexpr wchar_t kSliderValue[] = L"Slider";
 
-std::string SystemMessage(LSTATUS status)
-{
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(status), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text != nullptr ? text : L"error " + std::to_wstring(status);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.')) {
-        message.pop_back();
-    }
-    return ConsoleText::Utf8(message);
-}
-
 } // namespace
 
 namespace SaverSettings {
@@ -50,7 +37,7 @@ bool SaveSlider(int value, std::string& error)
         RegCloseKey(key);
     }
     if (status != ERROR_SUCCESS) {
-        error = SystemMessage(status);
+        error = ConsoleText::SystemMessage(status);
         return false;
     }
     return true;

@@ -5,10 +5,13 @@ active window goes full screen rests while the other goes on; a monitor
 removed ends its plant only. --all-screens and --screen RIGHT --fullscreen
 land on their monitors. With a mock UPower on a private system bus, going on
 battery rests every plant within a second, and back on mains they go on;
---on-battery run keeps them moving. Xorg starts only for root: elsewhere the
-monitors' part is skipped."""
+--on-battery run keeps them moving. --autostart writes an entry that a
+desktop's launcher (gio launch) starts as the same wallpaper, and
+--no-autostart removes it. Xorg starts only for root: elsewhere the monitors'
+part is skipped."""
 
 import os
+import signal
 import subprocess
 import tempfile
 import time
@@ -119,7 +122,48 @@ def on_battery(path):
         system_bus.stop_dbus(system_bus.system_bus_pid)
 
 
+def run(path, *args, env):
+    """The program's status and the lines it said on standard output."""
+    result = subprocess.run([path, *args], env=env, capture_output=True, text=True, timeout=30)
+    check(result.stderr == "", f"{' '.join(args)}: said on standard error: {result.stderr}")
+    return result.returncode, result.stdout.splitlines()
+
+
+def from_autostart(path):
+    options = ("--wallpaper", "--seed", "5", "--fps", "20")
+    with XServer() as server, Openbox(server), tempfile.TemporaryDirectory() as config:
+        env = {**{k: v for k, v in server.env.items() if k != "SWAYSOCK"}, "XDG_CONFIG_HOME": config}
+        entry = os.path.join(config, "autostart", "quillbrook-wallpaper.desktop")
+        status, said = run(path, *options, "--autostart", env=env)
+        check(status == 0 and len(said) == 1 and entry in said[0], f"--autostart: status {status}, said {said}")
+        server.tool("desktop-file-validate", entry)
+
+        # sway is told the line for its own config, the same command.
+        status, said = run(path, *options, "--autostart", env={**env, "SWAYSOCK": "/nowhere"})
+        command = " ".join((os.path.realpath(path), *options))
+        check(status == 0 and len(said) == 2 and said[1].endswith(f": exec {command}"), f"under sway: said {said}")
+
+        subprocess.run(("gio", "launch", entry), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=30, check=True)
+        wait_for(lambda: len(desktop_windows(server)) == 1, "the autostart entry started no wallpaper")
+        window = desktop_windows(server)[0][0]
+        pid = int(server.tool("xprop", "-id", window, "_NET_WM_PID").decode().split("=")[1])
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as started:
+                words = started.read().decode().split("\0")[:-1]
+            check(words == [os.path.realpath(path), *options], f"the entry started {words}")
+        finally:
+            os.kill(pid, signal.SIGKILL)
+
+        status, said = run(path, "--no-autostart", env=env)
+        check(status == 0 and len(said) == 1 and not os.path.exists(entry), f"--no-autostart: said {said}")
+        status, again = run(path, "--no-autostart", env=env)
+        check(status == 0 and len(again) == 1 and again != said, f"--no-autostart again: said {again}")
+
+
 def body(path):
+    print("from_autostart", flush=True)
+    from_autostart(path)
     print("on_battery", flush=True)
     on_battery(path)
     if os.geteuid() != 0:
@@ -129,4 +173,5 @@ def body(path):
     on_monitors(path)
 
 
-run_test(body, tools=("Xvfb", "Xorg", "openbox", "wmctrl", "xprop", "xrandr", "xwininfo"))
+run_test(body, tools=("Xvfb", "Xorg", "openbox", "wmctrl", "xprop", "xrandr", "xwininfo", "gio",
+                     "desktop-file-validate"))
