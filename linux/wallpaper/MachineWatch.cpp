@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 namespace {
@@ -23,6 +24,17 @@ MachineWatch::MachineWatch(QObject* parent) : QObject(parent)
     if (system.isConnected()) {
         system.connect(kUPower, kUPowerPath, kProperties, QStringLiteral("PropertiesChanged"), this,
                        SLOT(OnPowerChanged(QString, QVariantMap, QStringList)));
+        // UPower restarted is asked again; UPower gone leaves the machine
+        // taken to be on mains, as where it never ran.
+        auto* owner = new QDBusServiceWatcher(kUPower, system, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString& /*service*/, const QString& /*before*/, const QString& now) {
+                    if (now.isEmpty()) {
+                        Set(m_onBattery, false);
+                    } else {
+                        AskOnBattery();
+                    }
+                });
         AskOnBattery();
     }
     QDBusConnection session = QDBusConnection::sessionBus();

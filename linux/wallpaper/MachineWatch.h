@@ -7,7 +7,8 @@
 // on battery (UPower's OnBattery, on the system bus), the session locked or
 // its screen saver running (org.freedesktop.ScreenSaver's ActiveChanged, on
 // the session bus). Where a bus or a service is missing, that part holds
-// false. Nothing waits on a bus: the answers come to the event loop.
+// false, and a service that comes later is asked. Nothing waits on a bus:
+// the answers come to the event loop.
 class MachineWatch : public QObject {
     Q_OBJECT
 

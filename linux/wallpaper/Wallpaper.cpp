@@ -1,17 +1,17 @@
 #include "linux/wallpaper/Wallpaper.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QSocketNotifier>
 
 #include "linux/PlantApp.h"
@@ -26,15 +26,35 @@
 
 namespace {
 
-// Whether Qt would take Wayland: asked for, or the display is one.
-bool OnWayland()
+// Where a wallpaper can show: on Wayland, on X11, or nowhere (a platform
+// asked of Qt that has no desktop, as offscreen).
+enum class Desktop { Wayland, X11, None };
+
+Desktop DesktopToShowOn()
 {
-    const char* platform = std::getenv("QT_QPA_PLATFORM"); // NOLINT(concurrency-mt-unsafe): no thread exists yet
-    if (platform != nullptr && *platform != '\0') {
-        return std::string_view(platform).starts_with("wayland");
+    // Qt takes the first of the platforms asked for that it can load.
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platforms.isEmpty()) {
+        const QString first = platforms.section(u';', 0, 0);
+        return first.startsWith(u"wayland") ? Desktop::Wayland : first == u"xcb" ? Desktop::X11 : Desktop::None;
     }
-    const char* display = std::getenv("WAYLAND_DISPLAY"); // NOLINT(concurrency-mt-unsafe): no thread exists yet
-    return display != nullptr && *display != '\0';
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? Desktop::X11 : Desktop::Wayland;
+}
+
+// The layer asked for, or else the one that suits the desktop: Plasma's
+// desktop window lies above the background layer and covers it once it is
+// clicked, and the bottom layer lies above that window and below the panels.
+WindowOptions::Layer LayerFor(WindowOptions::Layer asked)
+{
+    using Layer = WindowOptions::Layer;
+    if (asked != Layer::Automatic) {
+        return asked;
+    }
+    const bool plasmaSession =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE", Qt::CaseInsensitive);
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const bool plasmaRuns = bus != nullptr && bus->isServiceRegistered(QStringLiteral("org.kde.plasmashell"));
+    return plasmaSession || plasmaRuns ? Layer::Bottom : Layer::Background;
 }
 
 // The plants over libwayland alone, in this thread's event loop beside the
@@ -56,7 +76,8 @@ int RunOnWayland(int& argc, char** argv, const WindowOptions& options, std::int3
         const std::scoped_lock lock(logLock);
         log.Record(start);
     };
-    auto wallpaper = WaylandWallpaper::Start(std::move(display), options, seed, onFrameStart, error);
+    auto wallpaper =
+        WaylandWallpaper::Start(std::move(display), options, LayerFor(options.layer), seed, onFrameStart, error);
     if (!wallpaper) {
         std::cerr << said << error << '\n';
         return 2;
@@ -99,5 +120,16 @@ int RunOnX11(int& argc, char** argv, const WindowOptions& options, std::int32_t 
 
 int RunWallpaper(int& argc, char** argv, const WindowOptions& options, std::int32_t seed)
 {
-    return OnWayland() ? RunOnWayland(argc, argv, options, seed) : RunOnX11(argc, argv, options, seed);
+    switch (DesktopToShowOn()) {
+    case Desktop::Wayland:
+        return RunOnWayland(argc, argv, options, seed);
+    case Desktop::X11:
+        return RunOnX11(argc, argv, options, seed);
+    case Desktop::None:
+        break;
+    }
+    std::cerr << "quillbrook: " << Spelled(Option::Wallpaper) << ": the Qt platform '"
+              << qEnvironmentVariable("QT_QPA_PLATFORM").toStdString()
+              << "' shows nothing on a desktop; a wallpaper needs Wayland or X11 (QT_QPA_PLATFORM=wayland or xcb)\n";
+    return 2;
 }

@@ -2,7 +2,6 @@
 
 #include <wayland-client.h>
 
-#include "linux/wayland/ShmPicture.h"
 #include "linux/wayland/WaylandDisplay.h"
 #include "options/FadeSlider.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -15,17 +14,17 @@ constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYE
 } // namespace
 
 WaylandMonitorPlant::WaylandMonitorPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale,
-                                         std::int32_t seed, const WindowOptions& options,
+                                         std::int32_t seed, WindowOptions::Layer layer, const WindowOptions& options,
                                          const OnFrameStart& onFrameStart)
-    : m_display(display), m_output(output), m_onFrameStart(onFrameStart),
+    : m_display(display), m_output(output), m_seed(seed), m_onFrameStart(onFrameStart),
       m_surface(wl_compositor_create_surface(display.Compositor())),
       m_layerSurface(zwlr_layer_shell_v1_get_layer_surface(display.LayerShell(), m_surface, output,
-                                                           options.layer == WindowOptions::Layer::Bottom
+                                                           layer == WindowOptions::Layer::Bottom
                                                                ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
                                                                : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
                                                            "quillbrook")),
-      m_frames(display.Display(), m_surface), m_scale(scale),
-      m_animator(*this, seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()), options.view.period)
+      m_frames(display.Display(), display.Shm(), m_surface), m_scale(scale),
+      m_animator(*this, seed, BackBuffer::Tracking::On, HeapPixels, options.view.period)
 {
     // No pointer or touch: the desktop below the picture takes them.
     wl_region* nothing = wl_compositor_create_region(display.Compositor());
@@ -81,6 +80,7 @@ void WaylandMonitorPlant::OnConfigure(void* data, zwlr_layer_surface_v1* surface
 {
     auto& self = *static_cast<WaylandMonitorPlant*>(data);
     zwlr_layer_surface_v1_ack_configure(surface, serial);
+    self.m_configured = true;
     const std::scoped_lock lock(self.m_lock);
     self.m_logicalWidth = static_cast<int>(width);
     self.m_logicalHeight = static_cast<int>(height);
@@ -89,8 +89,11 @@ void WaylandMonitorPlant::OnConfigure(void* data, zwlr_layer_surface_v1* surface
 
 void WaylandMonitorPlant::OnClosed(void* data, zwlr_layer_surface_v1* /*surface*/)
 {
-    // The compositor took the surface away: nothing more to show.
-    static_cast<WaylandMonitorPlant*>(data)->m_animator.SetSeen(false);
+    // The compositor took the surface away: nothing more to show until the
+    // wallpaper makes it anew.
+    auto& self = *static_cast<WaylandMonitorPlant*>(data);
+    self.m_closed = true;
+    self.m_animator.SetSeen(false);
 }
 
 void WaylandMonitorPlant::FrameStarting(std::chrono::steady_clock::time_point start)

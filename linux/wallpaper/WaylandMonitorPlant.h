@@ -18,8 +18,8 @@ struct zwlr_layer_surface_v1;
 class WaylandDisplay;
 
 // The plant on one output, as the desktop's picture: a layer surface over
-// the whole output that takes no input, its buffer the animator's own
-// picture in shared memory, in the output's device pixels. The animator's
+// the whole output that takes no input, showing the animator's picture in
+// the output's device pixels. The animator's
 // worker shows each frame itself (SurfaceFrames). An output the compositor
 // does not show asks for no frame, and its plant waits at no cost.
 // Never deleted through its AnimatorWindow, whose destructor is protected.
@@ -29,16 +29,21 @@ public:
     // Told as each frame starts (the frame log); may be empty.
     using OnFrameStart = std::function<void(std::chrono::steady_clock::time_point)>;
 
-    // On the reading thread, as every call here. `options` and
-    // `onFrameStart` outlive the plant.
+    // On the reading thread, as every call here. `layer` is the background
+    // or the bottom one; `options` and `onFrameStart` outlive the plant.
     WaylandMonitorPlant(WaylandDisplay& display, wl_output* output, std::int32_t scale, std::int32_t seed,
-                        const WindowOptions& options, const OnFrameStart& onFrameStart);
+                        WindowOptions::Layer layer, const WindowOptions& options, const OnFrameStart& onFrameStart);
     // Stops the worker before the surface goes.
     ~WaylandMonitorPlant();
     WaylandMonitorPlant(const WaylandMonitorPlant&) = delete;
     WaylandMonitorPlant& operator=(const WaylandMonitorPlant&) = delete;
 
     [[nodiscard]] wl_output* Output() const { return m_output; }
+    [[nodiscard]] std::int32_t Seed() const { return m_seed; }
+    // The compositor took the surface away for good.
+    [[nodiscard]] bool Closed() const { return m_closed; }
+    // The compositor gave the surface its size: it was to be shown.
+    [[nodiscard]] bool Configured() const { return m_configured; }
     // The output's scale changed: a picture of the new device size.
     void SetScale(std::int32_t scale);
     void SetResting(bool resting) { m_animator.SetResting(resting); }
@@ -61,6 +66,9 @@ private:
 
     WaylandDisplay& m_display;
     wl_output* m_output;
+    std::int32_t m_seed;
+    bool m_closed = false; // these two the reading thread's
+    bool m_configured = false;
     const OnFrameStart& m_onFrameStart;
     wl_surface* m_surface;
     zwlr_layer_surface_v1* m_layerSurface;

@@ -6,10 +6,12 @@
 #include <vector>
 
 std::unique_ptr<WaylandWallpaper> WaylandWallpaper::Start(std::unique_ptr<WaylandDisplay> display,
-                                                          const WindowOptions& options, std::int32_t seed,
-                                                          const OnFrameStart& onFrameStart, std::string& error)
+                                                          const WindowOptions& options, WindowOptions::Layer layer,
+                                                          std::int32_t seed, const OnFrameStart& onFrameStart,
+                                                          std::string& error)
 {
-    std::unique_ptr<WaylandWallpaper> wallpaper(new WaylandWallpaper(std::move(display), options, seed, onFrameStart));
+    std::unique_ptr<WaylandWallpaper> wallpaper(
+        new WaylandWallpaper(std::move(display), options, layer, seed, onFrameStart));
     if (!wallpaper->FollowOutputs(error) || !wallpaper->AddFirstPlants(error)) {
         return nullptr;
     }
@@ -29,8 +31,14 @@ bool WaylandWallpaper::FollowOutputs(std::string& error)
             }
         },
         [this](WaylandDisplay::Output& output) {
-            if (const auto plant = m_plants.find(output.global); plant != m_plants.end()) {
-                plant->second->SetScale(output.scale);
+            const auto shown = m_plants.find(output.global);
+            if (shown == m_plants.end()) {
+                return;
+            }
+            if (shown->second.plant->Closed()) {
+                Remake(shown->second, output);
+            } else {
+                shown->second.plant->SetScale(output.scale);
             }
         },
         [this](WaylandDisplay::Output& output) {
@@ -66,11 +74,18 @@ bool WaylandWallpaper::AddFirstPlants(std::string& error)
         }
     }
     const std::vector<std::int32_t> seeds = m_seeds.Deal(corners);
+    std::string held;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        Add(*outputs[i], seeds[i]);
+        if (!Add(*outputs[i], seeds[i])) {
+            held += (held.empty() ? "" : ", ") + outputs[i]->name;
+        }
     }
     if (!m_plants.empty()) {
         return true;
+    }
+    if (!held.empty()) {
+        error = OutputClaim::Refusal(held);
+        return false;
     }
     std::string names;
     for (const auto& output : m_display->Outputs()) {
@@ -81,8 +96,8 @@ bool WaylandWallpaper::AddFirstPlants(std::string& error)
 }
 
 WaylandWallpaper::WaylandWallpaper(std::unique_ptr<WaylandDisplay> display, const WindowOptions& options,
-                                   std::int32_t seed, const OnFrameStart& onFrameStart)
-    : m_options(options), m_onFrameStart(onFrameStart), m_display(std::move(display)), m_seeds(seed)
+                                   WindowOptions::Layer layer, std::int32_t seed, const OnFrameStart& onFrameStart)
+    : m_options(options), m_layer(layer), m_onFrameStart(onFrameStart), m_display(std::move(display)), m_seeds(seed)
 {
 }
 
@@ -99,10 +114,47 @@ bool WaylandWallpaper::Wanted(const WaylandDisplay::Output& output) const
     return names.empty() || std::ranges::find(names, output.name) != names.end();
 }
 
-void WaylandWallpaper::Add(const WaylandDisplay::Output& output, std::int32_t seed)
+bool WaylandWallpaper::HandleEvents()
 {
-    m_plants[output.global] =
-        std::make_unique<WaylandMonitorPlant>(*m_display, output.output, output.scale, seed, m_options, m_onFrameStart);
+    if (!m_display->Dispatch()) {
+        return false;
+    }
+    RemakeClosed();
+    return true;
+}
+
+bool WaylandWallpaper::Add(const WaylandDisplay::Output& output, std::int32_t seed)
+{
+    auto claim = OutputClaim::Take(m_display->Name(), output.name);
+    if (!claim) {
+        return false;
+    }
+    m_plants[output.global] = {std::move(claim), Plant(output, seed)};
+    Rest();
+    return true;
+}
+
+std::unique_ptr<WaylandMonitorPlant> WaylandWallpaper::Plant(const WaylandDisplay::Output& output, std::int32_t seed)
+{
+    return std::make_unique<WaylandMonitorPlant>(*m_display, output.output, output.scale, seed, m_layer, m_options,
+                                                 m_onFrameStart);
+}
+
+void WaylandWallpaper::RemakeClosed()
+{
+    for (const WaylandDisplay::Output& output : m_display->Outputs()) {
+        const auto shown = m_plants.find(output.global);
+        if (shown != m_plants.end() && shown->second.plant->Closed() && shown->second.plant->Configured()) {
+            Remake(shown->second, output);
+        }
+    }
+}
+
+void WaylandWallpaper::Remake(Shown& shown, const WaylandDisplay::Output& output)
+{
+    const std::int32_t seed = shown.plant->Seed();
+    shown.plant.reset(); // its surface goes before the new one comes
+    shown.plant = Plant(output, seed);
     Rest();
 }
 
@@ -115,9 +167,9 @@ void WaylandWallpaper::SetMachine(bool onBattery, bool locked)
 
 void WaylandWallpaper::Rest()
 {
-    for (auto& [global, plant] : m_plants) {
+    for (auto& [global, shown] : m_plants) {
         const RestPolicy::Sight sight{
-            .cover = m_covers->CoverOf(plant->Output()), .onBattery = m_onBattery, .locked = m_locked};
-        plant->SetResting(RestPolicy::Rests(sight, m_options.rest));
+            .cover = m_covers->CoverOf(shown.plant->Output()), .onBattery = m_onBattery, .locked = m_locked};
+        shown.plant->SetResting(RestPolicy::Rests(sight, m_options.rest));
     }
 }

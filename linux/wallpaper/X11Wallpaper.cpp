@@ -43,8 +43,15 @@ bool X11Wallpaper::Start(std::string& error)
     QList<QScreen*> wanted = QGuiApplication::screens();
     wanted.removeIf([this](const QScreen* screen) { return !Wanted(screen); });
     const std::vector<std::int32_t> seeds = DealSeeds(m_seeds, wanted);
+    QStringList held;
     for (qsizetype i = 0; i < wanted.size(); ++i) {
-        Add(wanted[i], seeds[static_cast<std::size_t>(i)]);
+        if (!Add(wanted[i], seeds[static_cast<std::size_t>(i)])) {
+            held << wanted[i]->name();
+        }
+    }
+    if (m_plants.empty() && !held.empty()) {
+        error = OutputClaim::Refusal(held.join(QStringLiteral(", ")).toStdString());
+        return false;
     }
     if (m_plants.empty()) {
         QStringList names;
@@ -74,9 +81,14 @@ bool X11Wallpaper::Wanted(const QScreen* screen) const
     return names.empty() || std::ranges::find(names, screen->name().toStdString()) != names.end();
 }
 
-void X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
+bool X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
 {
+    auto claim = OutputClaim::Take(qEnvironmentVariable("DISPLAY").toStdString(), screen->name().toStdString());
+    if (!claim) {
+        return false;
+    }
     MonitorPlant& plant = m_plants.emplace_back();
+    plant.claim = std::move(claim);
     plant.screen = screen;
     plant.view = std::make_unique<PlantView>(seed, m_options.view);
     PlantView& view = *plant.view;
@@ -106,6 +118,7 @@ void X11Wallpaper::Add(QScreen* screen, std::int32_t seed)
     });
     view.Animator().StartMorphWorker();
     Rest();
+    return true;
 }
 
 void X11Wallpaper::Place(MonitorPlant& plant)

@@ -11,6 +11,7 @@
 #include "linux/CommandLine.h"
 #include "linux/view/PlantView.h"
 #include "linux/wallpaper/MachineWatch.h"
+#include "linux/wallpaper/OutputClaim.h"
 #include "linux/x11/X11Desktop.h"
 #include "linux/x11/X11WindowWatch.h"
 #include "options/MonitorSeeds.h"
@@ -32,18 +33,21 @@ public:
     X11Wallpaper(const X11Wallpaper&) = delete;
     X11Wallpaper& operator=(const X11Wallpaper&) = delete;
 
-    // False, with `error` set, when none of the monitors named is there.
+    // False, with `error` set, when none of the monitors named is there, or
+    // another wallpaper shows on every one of them.
     [[nodiscard]] bool Start(std::string& error);
 
 private:
     struct MonitorPlant {
+        std::unique_ptr<OutputClaim> claim;
         QScreen* screen = nullptr;
         std::unique_ptr<PlantView> view;
         bool seen = true; // not wholly covered
     };
 
     [[nodiscard]] bool Wanted(const QScreen* screen) const;
-    void Add(QScreen* screen, std::int32_t seed);
+    // False when another wallpaper shows on the monitor.
+    bool Add(QScreen* screen, std::int32_t seed);
     void Remove(QScreen* screen);
     void Place(MonitorPlant& plant);
     void Rest();

@@ -1,45 +1,36 @@
-#include "linux/wayland/ShmPicture.h"
+#include "linux/wayland/ShmBuffer.h"
 
 #include <cstddef>
 #include <limits>
-#include <memory>
 
 #include <wayland-client.h>
 
-PixelAllocator ShmPicture::Allocator(wl_shm* shm)
+std::unique_ptr<ShmBuffer> ShmBuffer::Make(wl_shm* shm, int width, int height)
 {
-    return [shm](std::size_t words) -> std::unique_ptr<PixelMemory> {
-        if (words > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / sizeof(std::uint32_t)) {
-            return nullptr; // more than a pool can hold
-        }
-        MappedFile file = MappedFile::Make(words * sizeof(std::uint32_t));
-        if (!file.IsMade()) {
-            return HeapPixels(words);
-        }
-        return std::make_unique<ShmPicture>(shm, file);
-    };
+    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t);
+    if (width <= 0 || height <= 0 || bytes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return nullptr;
+    }
+    MappedFile file = MappedFile::Make(bytes);
+    if (!file.IsMade()) {
+        return nullptr;
+    }
+    return std::unique_ptr<ShmBuffer>(new ShmBuffer(shm, file, width, height));
 }
 
-ShmPicture::ShmPicture(wl_shm* shm, const MappedFile& file) : m_shm(shm), m_file(file) {}
-
-ShmPicture::~ShmPicture()
+// XRGB8888 is 0xXXRRGGBB words in little-endian memory: the picture's own
+// layout.
+ShmBuffer::ShmBuffer(wl_shm* shm, const MappedFile& file, int width, int height)
+    : m_file(file), m_width(width), m_height(height),
+      m_pool(wl_shm_create_pool(shm, file.fd, static_cast<std::int32_t>(file.bytes))),
+      m_buffer(wl_shm_pool_create_buffer(m_pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888))
 {
-    if (m_buffer != nullptr) {
-        wl_buffer_destroy(m_buffer);
-    }
-    if (m_pool != nullptr) {
-        wl_shm_pool_destroy(m_pool);
-    }
+}
+
+ShmBuffer::~ShmBuffer()
+{
+    // The compositor keeps its own mapping of what it still shows.
+    wl_buffer_destroy(m_buffer);
+    wl_shm_pool_destroy(m_pool);
     m_file.Release();
-}
-
-wl_buffer* ShmPicture::Buffer(int width, int height, int strideWords)
-{
-    if (m_buffer == nullptr) {
-        // XRGB8888 is 0xXXRRGGBB words in little-endian memory: the
-        // picture's own layout.
-        m_pool = wl_shm_create_pool(m_shm, m_file.fd, static_cast<std::int32_t>(m_file.bytes));
-        m_buffer = wl_shm_pool_create_buffer(m_pool, 0, width, height, strideWords * 4, WL_SHM_FORMAT_XRGB8888);
-    }
-    return m_buffer;
 }

@@ -1,39 +1,40 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "core/render/PixelMemory.h"
 #include "linux/shm/MappedFile.h"
 
 struct wl_buffer;
 struct wl_shm;
 struct wl_shm_pool;
 
-// A picture's pixels in memory the compositor shares: the animator draws
-// into it, and the compositor reads the very same pixels through a wl_buffer
-// of it, with no copy between.
-class ShmPicture final : public PixelMemory {
+// A picture the compositor reads: XRGB8888 pixels in memory it shares, rows
+// of Width() words, and the wl_buffer over them. The buffer's queue is the
+// wl_shm's; its release goes to the listener its owner adds.
+class ShmBuffer {
 public:
-    // Pictures of this memory, for the animator; heap memory (which cannot
-    // be shown) when the system gives no shared memory.
-    [[nodiscard]] static PixelAllocator Allocator(wl_shm* shm);
+    // Null when the system gives no shared memory, or the picture is more
+    // than a pool can hold.
+    [[nodiscard]] static std::unique_ptr<ShmBuffer> Make(wl_shm* shm, int width, int height);
+    ~ShmBuffer();
+    ShmBuffer(const ShmBuffer&) = delete;
+    ShmBuffer& operator=(const ShmBuffer&) = delete;
 
-    ShmPicture(wl_shm* shm, const MappedFile& file);
-    ~ShmPicture() override;
-    ShmPicture(const ShmPicture&) = delete;
-    ShmPicture& operator=(const ShmPicture&) = delete;
-
-    [[nodiscard]] std::uint32_t* Words() override { return static_cast<std::uint32_t*>(m_file.address); }
-
-    // The buffer of the picture that lies in this memory, made on first use;
-    // null when the compositor cannot be asked for one.
-    [[nodiscard]] wl_buffer* Buffer(int width, int height, int strideWords);
+    [[nodiscard]] int Width() const { return m_width; }
+    [[nodiscard]] int Height() const { return m_height; }
+    [[nodiscard]] wl_buffer* Buffer() const { return m_buffer; }
+    [[nodiscard]] std::uint32_t* Row(int y) const
+    {
+        return static_cast<std::uint32_t*>(m_file.address) + (static_cast<std::ptrdiff_t>(y) * m_width);
+    }
 
 private:
-    wl_shm* m_shm;
+    ShmBuffer(wl_shm* shm, const MappedFile& file, int width, int height);
+
     MappedFile m_file;
-    wl_shm_pool* m_pool = nullptr;
-    wl_buffer* m_buffer = nullptr;
+    int m_width;
+    int m_height;
+    wl_shm_pool* m_pool;
+    wl_buffer* m_buffer;
 };

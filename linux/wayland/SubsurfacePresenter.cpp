@@ -86,7 +86,7 @@ SubsurfacePresenter::SubsurfacePresenter(bool sayWhyNot, wl_display* display, wl
                                          const Globals& globals)
     : m_sayWhyNot(sayWhyNot), m_display(display), m_queue(queue), m_registry(globals.registry),
       m_compositor(globals.compositor), m_subcompositor(globals.subcompositor), m_shm(globals.shm),
-      m_surface(wl_compositor_create_surface(m_compositor)), m_frames(display, m_surface, false),
+      m_surface(wl_compositor_create_surface(m_compositor)), m_frames(display, m_shm, m_surface, false),
       m_reader(std::make_unique<QueueReader>(display, queue))
 {
     // Pointer and touch go through to the window's surface beneath.

@@ -2,32 +2,41 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <stop_token>
+#include <vector>
 
 #include "core/render/BackBuffer.h"
+#include "core/render/ChangeMap.h"
 #include "core/render/PixelRect.h"
+#include "linux/wayland/ShmBuffer.h"
 
+struct wl_buffer;
 struct wl_callback;
 struct wl_display;
+struct wl_shm;
 struct wl_surface;
 
-// The animator's frames on a wl_surface whose buffer is the picture itself,
-// in shared memory (ShmPicture): each frame is attached, its changed
-// rectangles are the damage, and the next frame is drawn only once the
-// compositor has asked for it (the frame callback): it has then drawn its
-// outputs with the last frame, and reads it again only at a later refresh.
-// The buffer itself is never released while it is attached by a compositor
-// that reads it where it lies (pixman's does), so the frame callback is the
-// one hand-over. A surface the compositor does not show asks for nothing,
-// and the worker waits at no cost. Frame callbacks must be dispatched on
-// another thread than the worker's.
+// The animator's frames on a wl_surface. Each frame goes into a buffer in
+// shared memory (ShmBuffer) that the compositor has released, brought up to
+// date by copying only what changed since that buffer was last shown; it is
+// attached with the frame's changed rectangles as the damage, and the next
+// frame is drawn once the compositor has asked for it (the frame callback).
+// A compositor that uploads at commit releases at once, and one buffer
+// serves; one that reads the buffer where it lies (pixman's) holds it until
+// the next is attached, and the frames take turns in two. So nothing is
+// ever written into what the compositor may still read. A surface the
+// compositor does not show asks for nothing, and the worker waits at no
+// cost. Frame callbacks and releases must be dispatched on another thread
+// than the worker's.
 class SurfaceFrames {
 public:
-    // Showing from the start, or only once told to.
-    SurfaceFrames(wl_display* display, wl_surface* surface, bool showing = true)
-        : m_display(display), m_surface(surface), m_showing(showing)
+    // Showing from the start, or only once told to. The buffers come from
+    // `shm`, on the queue its events are read from.
+    SurfaceFrames(wl_display* display, wl_shm* shm, wl_surface* surface, bool showing = true)
+        : m_display(display), m_shm(shm), m_surface(surface), m_showing(showing)
     {
     }
     ~SurfaceFrames();
@@ -53,11 +62,25 @@ public:
     void AwaitShown(const std::stop_token& stop) noexcept;
 
 private:
+    // A buffer, whether the compositor holds it, and what it lacks of the
+    // picture.
+    struct Shared {
+        std::unique_ptr<ShmBuffer> buffer;
+        bool held = false;
+        ChangeMap stale; // touched: changed since it was last shown
+    };
+
     static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
-    // Under m_lock.
+    static void OnReleased(void* data, wl_buffer* buffer);
+    // Under m_lock, as the rest below.
     void ForgetFrame();
+    // A released buffer of the picture's size, the one shown last first;
+    // made while there are fewer than a few. Null while all are held.
+    [[nodiscard]] Shared* ReleasedBuffer();
+    static void CopyStale(const BackBuffer& picture, Shared& shared);
 
     wl_display* m_display;
+    wl_shm* m_shm;
     wl_surface* m_surface;
     std::mutex m_lock;
     std::condition_variable_any m_answered;
@@ -67,4 +90,6 @@ private:
     std::int32_t m_shownScale = 0; // the scale last committed
     bool m_showing;
     wl_callback* m_frame = nullptr; // asked for, not yet come
+    std::vector<Shared> m_buffers;  // the one shown last first
+    ChangeMap m_unshown{0, 0};      // touched: changed since the last commit
 };

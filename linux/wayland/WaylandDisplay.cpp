@@ -1,6 +1,7 @@
 #include "linux/wayland/WaylandDisplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -38,10 +39,13 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string& error)
         error = "cannot connect to the Wayland display";
         return nullptr;
     }
-    return std::unique_ptr<WaylandDisplay>(new WaylandDisplay(display));
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing here sets the environment
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return std::unique_ptr<WaylandDisplay>(
+        new WaylandDisplay(display, name != nullptr && *name != '\0' ? name : "wayland-0"));
 }
 
-WaylandDisplay::WaylandDisplay(wl_display* display) : m_display(display) {}
+WaylandDisplay::WaylandDisplay(wl_display* display, std::string name) : m_display(display), m_name(std::move(name)) {}
 
 WaylandDisplay::~WaylandDisplay()
 {

@@ -56,6 +56,8 @@ public:
     [[nodiscard]] bool Start(Reactions reactions);
 
     [[nodiscard]] wl_display* Display() const { return m_display; }
+    // The display's socket, as WAYLAND_DISPLAY names it: "wayland-1".
+    [[nodiscard]] const std::string& Name() const { return m_name; }
     [[nodiscard]] int Fd() const;
     [[nodiscard]] wl_compositor* Compositor() const { return m_compositor; }
     [[nodiscard]] wl_shm* Shm() const { return m_shm; }
@@ -71,7 +73,7 @@ public:
     void Flush();
 
 private:
-    explicit WaylandDisplay(wl_display* display);
+    WaylandDisplay(wl_display* display, std::string name);
 
     static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                          std::uint32_t version);
@@ -87,6 +89,7 @@ private:
     static void OnOutputName(void* data, wl_output* proxy, const char* name);
 
     wl_display* m_display;
+    std::string m_name;
     wl_registry* m_registry = nullptr;
     wl_compositor* m_compositor = nullptr;
     wl_shm* m_shm = nullptr;

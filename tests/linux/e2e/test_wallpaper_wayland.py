@@ -10,6 +10,7 @@ says so in one line, with status 2."""
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -23,10 +24,10 @@ SECOND_ON_THE_LEFT = ("output HEADLESS-2 position 0 0",
                       f"output HEADLESS-1 position {OUTPUTS[1][1] // OUTPUTS[1][3]} 0")
 
 
-def wallpaper(path, sway, folder, *args):
+def wallpaper(path, sway, folder, *args, env=None):
     """The wallpaper on sway, with its frame log as `.log`."""
-    log = FrameLog(os.path.join(folder, "frames"))
-    program = Program(sway, path, args=("--wallpaper", "--frame-log", log.path, *args))
+    log = FrameLog(os.path.join(folder, f"frames-{time.monotonic_ns()}"))
+    program = Program(sway, path, env=env, args=("--wallpaper", "--frame-log", log.path, *args))
     program.log = log
     return program
 
@@ -37,25 +38,27 @@ def ended(program):
     check(status == 0, f"the wallpaper ended with status {status}\n{program.errors()}")
 
 
-def rendered(render, folder, seed, size, frames):
-    """quillbrook-render's frames 1 to `frames` as pictures, by frame."""
-    sequence = os.path.join(folder, f"render-{seed}-{size}")
-    subprocess.run([render, "--seed", str(seed), "--frames", str(frames), "--size", size, "--png-sequence", sequence,
-                    "--overwrite"], check=True, capture_output=True, timeout=120)
-    return lambda frame: png_picture(os.path.join(sequence, f"frame-{frame - 1:06d}.png"))
+def rendered(render, folder, seed, size):
+    """A function that gives quillbrook-render's frames 1 to `frames` as
+    pictures, by frame."""
+    def frames_upto(frames):
+        sequence = os.path.join(folder, f"render-{seed}-{size}-{frames}")
+        subprocess.run([render, "--seed", str(seed), "--frames", str(frames), "--size", size, "--png-sequence",
+                        sequence], check=True, capture_output=True, timeout=120)
+        return lambda frame: png_picture(os.path.join(sequence, f"frame-{frame - 1:06d}.png"))
+    return frames_upto
 
 
-def shows_frame(sway, output, log, frames_of, spread=10):
+def shows_frame(sway, output, log, frames_upto, spread=10):
     """Which of quillbrook-render's frames the output shows, among those
-    around the frames begun, or None. A compositor that reads the buffer
-    where it lies may catch a frame being drawn: a few looks."""
-    for _ in range(4):
-        shown = sway.screenshot(output).pixels
-        around = log()
-        for frame in range(max(1, around - spread), around + spread + 1):
-            if frames_of(frame).pixels == shown:
-                return frame
-        time.sleep(0.3)
+    around the frames begun, or None: at the first look, as pixman reads
+    the buffer where it lies and must never catch a frame being drawn."""
+    shown = sway.screenshot(output).pixels
+    around = log()
+    frames_of = frames_upto(around + spread)
+    for frame in range(max(1, around - spread), around + spread + 1):
+        if frames_of(frame).pixels == shown:
+            return frame
     return None
 
 
@@ -80,8 +83,8 @@ def exact_from_the_left(path, render, folder, seed, settings, left_to_right):
         plants.log.wait_for(40, timeout=20)
         for number, (name, width, height, _) in enumerate(left_to_right):
             # Both plants log their frames in the one file.
-            frames_of = rendered(render, folder, seed + number, f"{width}x{height}", plants.log.count() // 2 + 60)
-            frame = shows_frame(sway, name, lambda: plants.log.count() // 2, frames_of)
+            frames_upto = rendered(render, folder, seed + number, f"{width}x{height}")
+            frame = shows_frame(sway, name, lambda: plants.log.count() // 2, frames_upto)
             check(frame is not None, f"{name} shows none of the frames around {plants.log.count() // 2} of "
                   f"seed {seed + number} at {width}x{height}")
             print(f"{name}: frame {frame} of seed {seed + number}, {width}x{height}")
@@ -102,8 +105,7 @@ def full_screen_window_rests_the_plant(path, render, folder):
             window.terminate()
             window.wait(timeout=10)
         plants.log.wait_for(rested + 10, timeout=10)
-        frames_of = rendered(render, folder, seed, f"{width}x{height}", rested + 80)
-        frame = shows_frame(sway, name, plants.log.count, frames_of)
+        frame = shows_frame(sway, name, plants.log.count, rendered(render, folder, seed, f"{width}x{height}"))
         check(frame is not None, f"after the rest {name} shows none of the frames around {plants.log.count()}: "
               f"it did not go on from where it rested")
         ended(plants)
@@ -165,6 +167,66 @@ def outputs_come_and_go(path, folder):
         ended(plants)
 
 
+def upower_comes_and_goes(path, folder):
+    """On battery the plant rests; UPower gone, the machine counts as on
+    mains; UPower back, it is asked again."""
+    bus_address = f"unix:path={folder}/system-bus"
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={bus_address}"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def upower():
+        return subprocess.Popen([sys.executable, "-m", "dbusmock", "--system", "--template", "upower", "-p",
+                                 '{"OnBattery": true}'], env=dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=bus_address),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mock = None
+    try:
+        time.sleep(0.5)
+        mock = upower()
+        time.sleep(1.5)
+        with Sway(OUTPUTS[:1]) as sway, wallpaper(path, sway, folder, "--fps", "20",
+                                                  env={"DBUS_SYSTEM_BUS_ADDRESS": bus_address}) as plants:
+            time.sleep(1.0)
+            check(plants.log.resting(), "the plant draws on battery")
+            mock.terminate()
+            mock.wait(timeout=10)
+            plants.log.wait_for(plants.log.count() + 10, timeout=5)
+            mock = upower()
+            time.sleep(1.5)
+            check(plants.log.resting(), "the plant draws on battery once UPower is back")
+            ended(plants)
+    finally:
+        for process in (mock, bus):
+            if process is not None:
+                process.terminate()
+                process.wait(timeout=10)
+
+
+def one_line(run, status, words):
+    lines = run.stderr.splitlines()
+    check(run.returncode == status and len(lines) == 1 and words in lines[0],
+          f"status {run.returncode}, not {status} with one line of '{words}':\n{run.stderr}")
+
+
+def refused_offscreen(path, folder):
+    run = subprocess.run([path, "--wallpaper"], env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
+                         capture_output=True, text=True, timeout=20)
+    one_line(run, 2, "shows nothing on a desktop")
+
+
+def second_wallpaper_refused(path, folder):
+    with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder) as plants:
+        plants.log.wait_for(10)
+        run = subprocess.run([path, "--wallpaper"], env=sway.env, capture_output=True, text=True, timeout=20)
+        one_line(run, 2, "another wallpaper already shows on HEADLESS-1, HEADLESS-2")
+        check(plants.process.poll() is None, "the first wallpaper ended")
+        ended(plants)
+
+
+# What went wrong once, by name.
+DEFECTS = {"UPowerComesAndGoes": upower_comes_and_goes, "RefusedOffscreen": refused_offscreen,
+           "SecondWallpaperRefused": second_wallpaper_refused}
+
+
 def refused_without_layer_shell(path):
     with Weston() as weston:
         run = subprocess.run([path, "--wallpaper"], env=weston.env, capture_output=True, text=True, timeout=20)
@@ -180,6 +242,9 @@ def body(path, render):
             case(path, render, folder)
         for case in (covered_outputs_rest_one_by_one, outputs_come_and_go):
             print(case.__name__, flush=True)
+            case(path, folder)
+        for name, case in DEFECTS.items():
+            print(name, flush=True)
             case(path, folder)
     print("refused_without_layer_shell", flush=True)
     refused_without_layer_shell(path)
