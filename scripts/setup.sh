@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the other scripts share: the Debian packages each needs, by purpose,
 # a function that installs those that are missing, and one that configures and
-# builds a preset. The same names serve Debian 12 and 13. Sourced, it installs
-# nothing by itself.
+# builds a preset. The same names serve Debian 12 and 13 (but for one package
+# that only 12 needs). Sourced, it installs nothing by itself.
 set -euo pipefail
 
 QUILLBROOK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,8 +23,14 @@ QUILLBROOK_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev x11-utils python3 python3-xlib procps dbus-daemon dbus-x11 python3-dbusmock
   xscreensaver xscreensaver-data-extra weston sway grim
   openbox wmctrl x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
-  appstream desktop-file-utils man-db fish zsh ffmpeg
+  appstream desktop-file-utils libglib2.0-bin man-db fish zsh ffmpeg
+  kwin-wayland plasma-workspace plasma-desktop kactivitymanagerd xwayland xterm python3-dbus
 )
+# Plasma 5 (Debian 12's) runs on Qt 5, whose Wayland platform is a package of
+# its own; Debian 13's Plasma 6 needs none beside Qt 6's.
+if grep -qs '^VERSION_ID="12"' /etc/os-release; then
+  QUILLBROOK_TEST_PACKAGES+=(qtwayland5)
+fi
 # The static checks.
 QUILLBROOK_LINT_PACKAGES=(clang-format clang-tidy cppcheck)
 
