@@ -17,10 +17,9 @@ import shutil
 import subprocess
 import sys
 import threading
-import time
 
 from sway import NOBODY, Sway
-from xharness import Failure, check, png_picture
+from xharness import Failure, check, png_picture, wait_for
 
 SKIPPED = 77
 TOOLS = ("unshare", "setpriv", "dbus-daemon", "dbus-send", "kwin_wayland", "plasmashell", "xterm", "grim", "convert")
@@ -117,7 +116,7 @@ class Plasma:
                 # What a bus starts (kded) shows on the session's display.
                 self.run("dbus-daemon", "--session", "--nofork", f"--address={address}",
                          env={"WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": "wayland"})
-                wait_for(lambda a=address: os.path.exists(a.split("=", 1)[1]), f"no bus at {address}")
+                wait_for(lambda a=address: os.path.exists(a.split("=", 1)[1]), f"no bus at {address}", timeout=20)
             self._start_kwin(kwin)
             # plasmashell loads no shell without the activity manager.
             self.run(KACTIVITYMANAGERD)
@@ -147,7 +146,7 @@ class Plasma:
                               SOCKET, env=env)
         self.env["WAYLAND_DISPLAY"] = SOCKET
         wait_for(lambda: os.path.exists(os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET))
-                 and glob.glob("/tmp/.X11-unix/X*"), "KWin did not start")
+                 and glob.glob("/tmp/.X11-unix/X*"), "KWin did not start", timeout=20)
         self.env["DISPLAY"] = ":" + glob.glob("/tmp/.X11-unix/X*")[0].rsplit("X", 1)[1]
 
     def _refresh(self):
@@ -222,7 +221,7 @@ class Plasma:
             with open(self._kwin.log, encoding="utf-8", errors="replace") as text:
                 return next((line.split(mark, 1)[1].strip() for line in text if mark in line), None)
         try:
-            wait_for(lambda: printed() is not None, f"the KWin script {name} printed nothing")
+            wait_for(lambda: printed() is not None, f"the KWin script {name} printed nothing", timeout=20)
         finally:
             self.dbus("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", f"string:{name}")
         return printed()
@@ -233,10 +232,9 @@ class Plasma:
 
     def wait_for_window(self, matches, what, timeout=20.0):
         """The first of windows() that `matches`, once there is one."""
-        deadline = time.monotonic() + timeout
-        while not (found := [w for w in self.windows() if matches(w)]):
-            check(time.monotonic() < deadline, f"no window of {what}")
-            time.sleep(0.2)
+        found = []
+        wait_for(lambda: found.extend(w for w in self.windows() if matches(w)) or found, f"no window of {what}",
+                 timeout, step=0.2)
         return found[0]
 
     def _desktop_and_panel(self):
@@ -263,10 +261,3 @@ class Plasma:
         subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", f"bgra:{raw}", path], check=True,
                        timeout=20)
         return png_picture(path)
-
-
-def wait_for(condition, what, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        check(time.monotonic() < deadline, what)
-        time.sleep(0.2)

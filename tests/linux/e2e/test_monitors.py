@@ -6,9 +6,8 @@ is there. Only root may start Xorg: elsewhere it is skipped."""
 
 import os
 import sys
-import time
 
-from xharness import Program, XorgDummy, check, run_test
+from xharness import Program, XorgDummy, check, run_test, wait_for
 
 SKIPPED = 77
 RIGHT = "1280/338x1024/270+1280+0"
@@ -25,13 +24,6 @@ def plant_windows(server):
             x, y = map(int, place.lstrip("+").split("+"))
             found.append((x, y, width, height))
     return sorted(found)
-
-
-def wait_for(condition, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        check(time.monotonic() < deadline, what)
-        time.sleep(0.1)
 
 
 def two_monitors(server):

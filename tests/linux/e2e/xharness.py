@@ -52,6 +52,14 @@ def run_test(body, tools=X_TOOLS):
     print("passed")
 
 
+def wait_for(condition, what, timeout=10.0, step=0.1):
+    """Waits until `condition()` holds; fails with `what` after `timeout` s."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        check(time.monotonic() < deadline, what)
+        time.sleep(step)
+
+
 def random_seed(variable="QUILLBROOK_E2E_SEED"):
     """A random seed, printed, or the one `variable` gives to repeat a run."""
     seed = int(os.environ.get(variable, random.randrange(1 << 32)))
