@@ -80,6 +80,10 @@ bool SurfaceFrames::Show(const BackBuffer& picture, std::span<const PixelRect> a
     if (!picture.HasPixels() || picture.Width() != m_width || picture.Height() != m_height) {
         return true; // outgrown: nothing to show
     }
+    // Buffers of an earlier size go; the compositor keeps what it shows.
+    std::erase_if(m_buffers, [this](const Shared& shared) {
+        return shared.buffer->Width() != m_width || shared.buffer->Height() != m_height;
+    });
     for (Shared& shared : m_buffers) {
         Mark(shared.stale, area);
     }
@@ -109,9 +113,6 @@ bool SurfaceFrames::Show(const BackBuffer& picture, std::span<const PixelRect> a
 
 SurfaceFrames::Shared* SurfaceFrames::ReleasedBuffer()
 {
-    std::erase_if(m_buffers, [this](const Shared& shared) {
-        return shared.buffer->Width() != m_width || shared.buffer->Height() != m_height;
-    });
     auto released = std::ranges::find(m_buffers, false, &Shared::held);
     if (released == m_buffers.end()) {
         if (m_buffers.size() == kMostBuffers) {

@@ -74,8 +74,8 @@ private:
     static void OnReleased(void* data, wl_buffer* buffer);
     // Under m_lock, as the rest below.
     void ForgetFrame();
-    // A released buffer of the picture's size, the one shown last first;
-    // made while there are fewer than a few. Null while all are held.
+    // A released buffer, the one shown last first; made while there are
+    // fewer than a few. Null while all are held.
     [[nodiscard]] Shared* ReleasedBuffer();
     static void CopyStale(const BackBuffer& picture, Shared& shared);
 
