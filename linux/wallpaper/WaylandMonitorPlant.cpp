@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include "linux/wayland/ShmPicture.h"
 #include "linux/wayland/WaylandDisplay.h"
 #include "options/FadeSlider.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -24,7 +25,7 @@ WaylandMonitorPlant::WaylandMonitorPlant(WaylandDisplay& display, wl_output* out
                                                                : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
                                                            "quillbrook")),
       m_frames(display.Display(), display.Shm(), m_surface), m_scale(scale),
-      m_animator(*this, seed, BackBuffer::Tracking::On, HeapPixels, options.view.period)
+      m_animator(*this, seed, BackBuffer::Tracking::On, ShmPicture::Allocator(display.Shm()), options.view.period)
 {
     // No pointer or touch: the desktop below the picture takes them.
     wl_region* nothing = wl_compositor_create_region(display.Compositor());

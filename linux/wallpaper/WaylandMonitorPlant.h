@@ -18,8 +18,8 @@ struct zwlr_layer_surface_v1;
 class WaylandDisplay;
 
 // The plant on one output, as the desktop's picture: a layer surface over
-// the whole output that takes no input, showing the animator's picture in
-// the output's device pixels. The animator's
+// the whole output that takes no input, its buffer the animator's own
+// picture in shared memory, in the output's device pixels. The animator's
 // worker shows each frame itself (SurfaceFrames). An output the compositor
 // does not show asks for no frame, and its plant waits at no cost.
 // Never deleted through its AnimatorWindow, whose destructor is protected.

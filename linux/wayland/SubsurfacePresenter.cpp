@@ -193,8 +193,7 @@ bool SubsurfacePresenter::ShowHandedOver(std::vector<PixelRect>& area)
         stale = !PlantAnimator::IsPictureOf(buffer, m_pictureSize.width(), m_pictureSize.height());
         if (!stale) {
             // All of it: the subsurface may be new, or shown again.
-            const PixelRect whole{0, 0, buffer->Width(), buffer->Height()};
-            (void)m_frames.Show(*buffer, {&whole, 1}, true);
+            m_frames.ShowCopy(*buffer);
         }
     });
     area.clear();

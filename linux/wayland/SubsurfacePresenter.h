@@ -9,6 +9,7 @@
 
 #include "linux/view/DirectPresenter.h"
 #include "linux/wayland/QueueReader.h"
+#include "linux/wayland/ShmPicture.h"
 #include "linux/wayland/SurfaceFrames.h"
 
 struct wl_compositor;
@@ -21,8 +22,8 @@ struct wl_subsurface;
 struct wl_surface;
 
 // The direct way on Wayland: the picture is a subsurface of the window's
-// own surface, laid over the view inside its edge, showing the animator's
-// picture through buffers in memory the compositor shares (SurfaceFrames). Qt
+// own surface, laid over the view inside its edge, whose buffer is the
+// animator's picture in memory the compositor shares (SurfaceFrames). Qt
 // keeps painting the picture beneath it on Qt's own occasions (a resize, an
 // exposure), so what shows while the subsurface has no picture of the view's
 // size yet is the right one. The objects of this way live on a queue of
@@ -38,7 +39,7 @@ public:
     SubsurfacePresenter(const SubsurfacePresenter&) = delete;
     SubsurfacePresenter& operator=(const SubsurfacePresenter&) = delete;
 
-    [[nodiscard]] PixelAllocator Allocator() override { return HeapPixels; }
+    [[nodiscard]] PixelAllocator Allocator() override { return ShmPicture::Allocator(m_shm); }
     void Start(QWidget& view, const PlantAnimator& animator, std::function<void(const QRegion&)> exposed) override;
     [[nodiscard]] bool IsShowing() const override { return false; }
     void Resize(const QRect& contents, QSize pictureSize) override;

@@ -1,9 +1,10 @@
 #include "linux/wayland/SurfaceFrames.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
+#include <utility>
 #include <vector>
 
 #include <wayland-client.h>
@@ -15,8 +16,10 @@ namespace {
 // Damage of no more than a few rectangles, whose union over the frames a
 // compositor keeps stays within wlroots' 20.
 constexpr int kDamageBands = 8;
-// Enough for a compositor that holds one buffer while it reads another.
-constexpr std::size_t kMostBuffers = 3;
+// Enough for a compositor that reads one while it shows another.
+constexpr std::size_t kMostStandIns = 2;
+// The longest wait for the compositor to let go of the picture.
+constexpr std::chrono::milliseconds kLongestHold{500};
 
 // Marks the tiles `area` lies in: the frames' areas, tile for tile, add up
 // to no more than the tiles they touch, however much they overlap.
@@ -29,6 +32,13 @@ void Mark(ChangeMap& tiles, std::span<const PixelRect> area)
                 marker.Mark(x, y);
             }
         }
+    }
+}
+
+void Damage(wl_surface* surface, ChangeMap& unshown, int height)
+{
+    for (const PixelRect& r : CoverInBands(unshown.TakeTouched(), height, kDamageBands)) {
+        wl_surface_damage_buffer(surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 }
 
@@ -71,76 +81,67 @@ void SurfaceFrames::ForgetFrame()
     }
 }
 
-bool SurfaceFrames::Show(const BackBuffer& picture, std::span<const PixelRect> area, bool evenIfStopped) noexcept
+void SurfaceFrames::SetScale()
 {
-    const std::scoped_lock lock(m_lock);
-    if (!m_showing && !evenIfStopped) {
-        return false;
-    }
-    if (!picture.HasPixels() || picture.Width() != m_width || picture.Height() != m_height) {
-        return true; // outgrown: nothing to show
-    }
-    // Buffers of an earlier size go; the compositor keeps what it shows.
-    std::erase_if(m_buffers, [this](const Shared& shared) {
-        return shared.buffer->Width() != m_width || shared.buffer->Height() != m_height;
-    });
-    for (Shared& shared : m_buffers) {
-        Mark(shared.stale, area);
-    }
-    Mark(m_unshown, area);
-    Shared* shared = ReleasedBuffer();
-    if (shared == nullptr) {
-        return true; // shown with a later frame
-    }
-    CopyStale(picture, *shared);
-    shared->held = true;
     if (m_shownScale != m_scale) {
         wl_surface_set_buffer_scale(m_surface, m_scale);
         m_shownScale = m_scale;
     }
-    wl_surface_attach(m_surface, shared->buffer->Buffer(), 0, 0);
-    for (const PixelRect& r : CoverInBands(m_unshown.TakeTouched(), m_height, kDamageBands)) {
-        wl_surface_damage_buffer(m_surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+bool SurfaceFrames::Show(const BackBuffer& picture, std::span<const PixelRect> area) noexcept
+{
+    const std::scoped_lock lock(m_lock);
+    // Shown or not, the stand-ins lack what changed.
+    ForgetStandInsUnlike(picture);
+    for (StandIn& standIn : m_standIns) {
+        Mark(standIn.stale, area);
     }
+    if (!m_showing) {
+        return false;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the memory is ours; only its buffer is made
+    auto* memory = dynamic_cast<ShmPicture*>(const_cast<PixelMemory*>(picture.Memory()));
+    if (memory == nullptr || picture.Width() != m_width || picture.Height() != m_height) {
+        return true; // outgrown, or not in shared memory: nothing to show
+    }
+    static const wl_buffer_listener kReleased{&SurfaceFrames::OnReleased};
+    wl_buffer* buffer = memory->Buffer(picture.Width(), picture.Height(), picture.Stride(), kReleased, this);
+    if (buffer == nullptr) {
+        return true;
+    }
+    Mark(m_unshown, area);
+    SetScale();
+    wl_surface_attach(m_surface, buffer, 0, 0);
+    Damage(m_surface, m_unshown, m_height);
     static const wl_callback_listener kFrameListener{&SurfaceFrames::OnFrameDone};
     ForgetFrame();
     m_frame = wl_surface_frame(m_surface);
     wl_callback_add_listener(m_frame, &kFrameListener, this);
     wl_surface_commit(m_surface);
     wl_display_flush(m_display);
+    m_held = &picture;
+    m_heldBuffer = buffer;
     return true;
 }
 
-SurfaceFrames::Shared* SurfaceFrames::ReleasedBuffer()
+void SurfaceFrames::ShowCopy(const BackBuffer& picture)
 {
-    auto released = std::ranges::find(m_buffers, false, &Shared::held);
-    if (released == m_buffers.end()) {
-        if (m_buffers.size() == kMostBuffers) {
-            return nullptr;
-        }
-        auto buffer = ShmBuffer::Make(m_shm, m_width, m_height);
-        if (!buffer) {
-            return nullptr;
-        }
-        static const wl_buffer_listener kBufferListener{&SurfaceFrames::OnReleased};
-        wl_buffer_add_listener(buffer->Buffer(), &kBufferListener, this);
-        m_buffers.push_back({std::move(buffer), false, ChangeMap(m_width, m_height)}); // stale all over
-        released = std::prev(m_buffers.end());
+    const std::scoped_lock lock(m_lock);
+    if (!picture.HasPixels() || picture.Width() != m_width || picture.Height() != m_height) {
+        return;
     }
-    // The one to be shown now is the one shown last.
-    std::rotate(m_buffers.begin(), released, std::next(released));
-    return &m_buffers.front();
-}
-
-void SurfaceFrames::CopyStale(const BackBuffer& picture, Shared& shared)
-{
-    for (const PixelRect& r : shared.stale.TakeTouched()) {
-        const auto words = static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t);
-        for (int y = r.top; y < r.bottom; ++y) {
-            std::memcpy(shared.buffer->Row(y) + r.left,
-                        picture.Bits() + (static_cast<std::ptrdiff_t>(y) * picture.Stride()) + r.left, words);
-        }
+    ForgetStandInsUnlike(picture);
+    StandIn* standIn = ReleasedStandIn(picture);
+    if (standIn == nullptr) {
+        return;
     }
+    standIn->stale.MarkAll();
+    PutUp(picture, *standIn);
+    m_unshown.MarkAll(); // the surface may be new
+    Damage(m_surface, m_unshown, m_height);
+    wl_surface_commit(m_surface);
+    wl_display_flush(m_display);
 }
 
 void SurfaceFrames::Unmap()
@@ -162,18 +163,87 @@ void SurfaceFrames::AwaitShown(const std::stop_token& stop) noexcept
 {
     std::unique_lock lock(m_lock);
     m_answered.wait(lock, stop, [this] { return m_frame == nullptr; });
+    if (m_held != nullptr && m_showing && !stop.stop_requested()) {
+        // Still read where it lies: a copy takes its place on the surface,
+        // and the compositor lets go of it. The copy shows the same, but a
+        // commit without damage may keep the old buffer (wlroots does):
+        // one pixel of it asks for the new one.
+        if (StandIn* standIn = ReleasedStandIn(*m_held)) {
+            PutUp(*m_held, *standIn);
+            wl_surface_damage_buffer(m_surface, 0, 0, 1, 1);
+            wl_surface_commit(m_surface);
+            wl_display_flush(m_display);
+        }
+        // A compositor that holds on to it all the same does not stop the
+        // plant for good.
+        m_answered.wait_for(lock, stop, kLongestHold, [this] { return m_held == nullptr || !m_showing; });
+    }
+    m_held = nullptr;
+    m_heldBuffer = nullptr;
+}
+
+void SurfaceFrames::ForgetStandInsUnlike(const BackBuffer& picture)
+{
+    std::erase_if(m_standIns, [&picture](const StandIn& standIn) {
+        return standIn.width != picture.Width() || standIn.height != picture.Height() ||
+               standIn.stride != picture.Stride();
+    });
+}
+
+SurfaceFrames::StandIn* SurfaceFrames::ReleasedStandIn(const BackBuffer& picture)
+{
+    const auto released = std::ranges::find(m_standIns, false, &StandIn::held);
+    if (released != m_standIns.end()) {
+        return &*released;
+    }
+    const auto words = static_cast<std::size_t>(picture.Stride()) * static_cast<std::size_t>(picture.Height());
+    auto memory = m_standIns.size() < kMostStandIns ? ShmPicture::Make(m_shm, words) : nullptr;
+    if (!memory) {
+        return nullptr;
+    }
+    static const wl_buffer_listener kReleased{&SurfaceFrames::OnReleased};
+    wl_buffer* buffer = memory->Buffer(picture.Width(), picture.Height(), picture.Stride(), kReleased, this);
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    // A new stand-in lacks all of the picture: its tiles start touched.
+    return &m_standIns.emplace_back(StandIn{std::move(memory), buffer, picture.Width(), picture.Height(),
+                                            picture.Stride(), false, ChangeMap(picture.Width(), picture.Height())});
+}
+
+void SurfaceFrames::PutUp(const BackBuffer& picture, StandIn& standIn)
+{
+    std::uint32_t* to = standIn.memory->Words();
+    const std::uint32_t* from = picture.Bits();
+    for (const PixelRect& r : standIn.stale.TakeTouched()) {
+        const auto bytes = static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(y) * picture.Stride()) + r.left;
+            std::memcpy(to + at, from + at, bytes);
+        }
+    }
+    SetScale();
+    wl_surface_attach(m_surface, standIn.buffer, 0, 0);
+    standIn.held = true;
 }
 
 void SurfaceFrames::OnReleased(void* data, wl_buffer* buffer)
 {
     auto& self = *static_cast<SurfaceFrames*>(data);
-    const std::scoped_lock lock(self.m_lock);
-    // A buffer already let go of is no longer among them.
-    const auto released =
-        std::ranges::find(self.m_buffers, buffer, [](const Shared& shared) { return shared.buffer->Buffer(); });
-    if (released != self.m_buffers.end()) {
-        released->held = false;
+    {
+        const std::scoped_lock lock(self.m_lock);
+        // A buffer let go of already is among neither.
+        if (buffer == self.m_heldBuffer) {
+            self.m_held = nullptr;
+            self.m_heldBuffer = nullptr;
+        }
+        for (StandIn& standIn : self.m_standIns) {
+            if (standIn.buffer == buffer) {
+                standIn.held = false;
+            }
+        }
     }
+    self.m_answered.notify_all();
 }
 
 void SurfaceFrames::OnFrameDone(void* data, wl_callback* callback, std::uint32_t /*time*/)

@@ -11,7 +11,7 @@
 #include "core/render/BackBuffer.h"
 #include "core/render/ChangeMap.h"
 #include "core/render/PixelRect.h"
-#include "linux/wayland/ShmBuffer.h"
+#include "linux/wayland/ShmPicture.h"
 
 struct wl_buffer;
 struct wl_callback;
@@ -19,22 +19,22 @@ struct wl_display;
 struct wl_shm;
 struct wl_surface;
 
-// The animator's frames on a wl_surface. Each frame goes into a buffer in
-// shared memory (ShmBuffer) that the compositor has released, brought up to
-// date by copying only what changed since that buffer was last shown; it is
-// attached with the frame's changed rectangles as the damage, and the next
-// frame is drawn once the compositor has asked for it (the frame callback).
-// A compositor that uploads at commit releases at once, and one buffer
-// serves; one that reads the buffer where it lies (pixman's) holds it until
-// the next is attached, and the frames take turns in two. So nothing is
-// ever written into what the compositor may still read. A surface the
-// compositor does not show asks for nothing, and the worker waits at no
+// The animator's frames on a wl_surface whose buffer is the picture itself,
+// in shared memory (ShmPicture): each frame is attached, its changed
+// rectangles are the damage, and the next frame is drawn only once the
+// compositor has asked for it (the frame callback) and no longer holds the
+// picture. A compositor that uploads at commit lets go of it at once. One
+// that reads the buffer where it lies (pixman's) holds it until another is
+// attached: then a second buffer, brought up to date by copying only the
+// tiles changed since it was last shown, is put up in its place, so that
+// nothing is ever drawn into what the compositor may still read. A surface
+// the compositor does not show asks for nothing, and the worker waits at no
 // cost. Frame callbacks and releases must be dispatched on another thread
 // than the worker's.
 class SurfaceFrames {
 public:
-    // Showing from the start, or only once told to. The buffers come from
-    // `shm`, on the queue its events are read from.
+    // Showing from the start, or only once told to. Second buffers come
+    // from `shm`, on the queue its events are read from.
     SurfaceFrames(wl_display* display, wl_shm* shm, wl_surface* surface, bool showing = true)
         : m_display(display), m_shm(shm), m_surface(surface), m_showing(showing)
     {
@@ -51,33 +51,46 @@ public:
     // come, as that of a surface taken off the screen.
     void SetShowing(bool showing);
 
-    // Shows `area` of the picture; false when not showing. Also from the
-    // thread that shows what the worker handed over, before SetShowing.
-    [[nodiscard]] bool Show(const BackBuffer& picture, std::span<const PixelRect> area,
-                            bool evenIfStopped = false) noexcept;
+    // The worker: shows `area` of the picture, just drawn; false when not
+    // showing.
+    [[nodiscard]] bool Show(const BackBuffer& picture, std::span<const PixelRect> area) noexcept;
+    // Another thread, while the worker leaves the picture as it is: shows a
+    // copy of all of it, showing or not, so that the worker may go on
+    // drawing into the picture itself.
+    void ShowCopy(const BackBuffer& picture);
     // Takes the picture off the screen until the next frame is shown.
     void Unmap();
-    // Returns once the compositor has asked for the next frame, or when
-    // `stop` is requested or showing stops.
+    // The worker: returns once the compositor has asked for the next frame
+    // and no longer holds the picture, or when `stop` is requested or
+    // showing stops.
     void AwaitShown(const std::stop_token& stop) noexcept;
 
 private:
-    // A buffer, whether the compositor holds it, and what it lacks of the
-    // picture.
-    struct Shared {
-        std::unique_ptr<ShmBuffer> buffer;
+    // A buffer put up in the picture's place, whether the compositor holds
+    // it, and what it lacks of the picture.
+    struct StandIn {
+        std::unique_ptr<ShmPicture> memory;
+        wl_buffer* buffer = nullptr;
+        int width = 0; // the picture's layout
+        int height = 0;
+        int stride = 0;
         bool held = false;
-        ChangeMap stale; // touched: changed since it was last shown
+        ChangeMap stale; // touched: changed since it was last put up
     };
 
     static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
     static void OnReleased(void* data, wl_buffer* buffer);
     // Under m_lock, as the rest below.
     void ForgetFrame();
-    // A released buffer, the one shown last first; made while there are
-    // fewer than a few. Null while all are held.
-    [[nodiscard]] Shared* ReleasedBuffer();
-    static void CopyStale(const BackBuffer& picture, Shared& shared);
+    void SetScale();
+    // Stand-ins of another layout than the picture's go; the compositor
+    // keeps what it shows.
+    void ForgetStandInsUnlike(const BackBuffer& picture);
+    // A released stand-in, made while there are fewer than two; null when
+    // there is none to be had.
+    [[nodiscard]] StandIn* ReleasedStandIn(const BackBuffer& picture);
+    // Puts `standIn`, brought up to date with `picture`, on the surface.
+    void PutUp(const BackBuffer& picture, StandIn& standIn);
 
     wl_display* m_display;
     wl_shm* m_shm;
@@ -90,6 +103,10 @@ private:
     std::int32_t m_shownScale = 0; // the scale last committed
     bool m_showing;
     wl_callback* m_frame = nullptr; // asked for, not yet come
-    std::vector<Shared> m_buffers;  // the one shown last first
-    ChangeMap m_unshown{0, 0};      // touched: changed since the last commit
+    // The worker's picture as it last attached it, while the compositor
+    // holds it.
+    const BackBuffer* m_held = nullptr;
+    wl_buffer* m_heldBuffer = nullptr;
+    std::vector<StandIn> m_standIns;
+    ChangeMap m_unshown{0, 0}; // touched: changed since the last commit
 };
