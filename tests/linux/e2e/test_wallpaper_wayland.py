@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 
+from layer_compositor import LayerCompositor
 from sway import Sway
 from weston import Weston
 from xharness import BACKGROUND, DEPTH_COLOURS, FrameLog, Program, check, cpu_percent, png_picture, random_seed, run_test
@@ -222,9 +223,28 @@ def second_wallpaper_refused(path, folder):
         ended(plants)
 
 
+def closed_surface_made_anew(path, folder):
+    """A layer surface the compositor closes while its output stays is made
+    anew; one closed before it was ever configured, once the output changes,
+    and not in a loop."""
+    with LayerCompositor() as compositor, Program(compositor, path, args=("--wallpaper",)):
+        compositor.run_until(lambda: compositor.layer_surfaces, "no layer surface")
+        first = compositor.layer_surfaces[0]
+        compositor.configure(first)
+        compositor.run_until(lambda: first in compositor.acked, "the configure was not acknowledged")
+        compositor.close(first)
+        compositor.run_until(lambda: len(compositor.layer_surfaces) == 2, "the closed surface was not made anew")
+        compositor.close(compositor.layer_surfaces[1])
+        waited = time.monotonic() + 1.0
+        compositor.run_until(lambda: time.monotonic() > waited, "")
+        check(len(compositor.layer_surfaces) == 2, "a surface closed before it was shown was made anew at once")
+        compositor.describe_output()
+        compositor.run_until(lambda: len(compositor.layer_surfaces) == 3, "not made anew once the output changed")
+
+
 # What went wrong once, by name.
 DEFECTS = {"UPowerComesAndGoes": upower_comes_and_goes, "RefusedOffscreen": refused_offscreen,
-           "SecondWallpaperRefused": second_wallpaper_refused}
+           "SecondWallpaperRefused": second_wallpaper_refused, "ClosedSurfaceMadeAnew": closed_surface_made_anew}
 
 
 def refused_without_layer_shell(path):
