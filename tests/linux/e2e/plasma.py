@@ -81,10 +81,18 @@ class Plasma:
     """The session on one output of `size`, up once Plasma's desktop and
     panel are: `run` starts a program in it, `windows` and `activate_desktop`
     ask KWin, `screenshot` takes the output as it is shown. `folder` is the
-    user's to write in."""
+    user's to write in. `programs` are copied into the session, where the
+    user may run them whatever folder they come from (a private one under
+    /tmp, which the session covers): `self.programs` are the copies."""
 
-    def __init__(self, size=(1920, 1080)):
+    def __init__(self, size=(1920, 1080), programs=()):
         self.size = size
+        # The session covers /tmp, where the test may have started.
+        self._started_in = os.open(".", os.O_RDONLY | os.O_DIRECTORY)
+        contents = []
+        for program in programs:
+            with open(program, "rb") as binary:
+                contents.append((os.path.basename(program), binary.read()))
         self.folder = "/tmp/work"
         self._processes = []
         self._sway = None
@@ -100,6 +108,11 @@ class Plasma:
         for folder, mode in ((home, 0o755), (runtime, 0o700), ("/tmp/logs", 0o755), (self.folder, 0o755)):
             os.mkdir(folder, mode)
             os.chown(folder, NOBODY, NOBODY)
+        self.programs = [os.path.join(home, name) for name, _ in contents]
+        for copy, (_, binary) in zip(self.programs, contents):
+            with open(copy, "wb") as out:
+                out.write(binary)
+            os.chmod(copy, 0o755)
         # A copy without the file capability, which no user but root may exec.
         kwin = os.path.join(home, "kwin_wayland")
         shutil.copy("/usr/bin/kwin_wayland", kwin)
@@ -178,6 +191,7 @@ class Plasma:
             self._sway.__exit__()
         # What the buses started ends with the namespace.
         subprocess.run(["umount", "--lazy", "/tmp", "/run/systemd"], check=False)
+        os.close(self._started_in)
 
     def run(self, *command, env=None):
         """Starts `command` as the user in the session, its output in
@@ -247,11 +261,20 @@ class Plasma:
     def activate_desktop(self):
         check(self.script(ACTIVATE_DESKTOP) == "activated", "KWin found no desktop window of Plasma's")
 
-    def screenshot(self, path):
-        """The output as it is shown, saved as the PNG `path`; a Picture."""
+    def screenshot(self, name):
+        """The output as it is shown, a Picture, kept as the PNG `name` in
+        the folder the test started in."""
+        path = os.path.join(self.folder, name)
+        self._shoot(path)
+        with open(path, "rb") as shot, open(name, "wb", opener=lambda kept, flags: os.open(
+                kept, flags, 0o644, dir_fd=self._started_in)) as out:
+            out.write(shot.read())
+        return png_picture(path)
+
+    def _shoot(self, path):
         if self._sway:
             subprocess.run(["grim", "-o", "HEADLESS-1", path], env=self._sway.env, check=True, timeout=20)
-            return png_picture(path)
+            return
         raw = os.path.join(self.folder, "screenshot.bgra")
         result = subprocess.run([*AS_NOBODY, "/usr/bin/python3", "-c", SCREENSHOT, raw], env=self.env,
                                 capture_output=True, text=True, timeout=20, cwd=self.folder)
@@ -260,4 +283,3 @@ class Plasma:
         check(stride == 4 * width, f"a screenshot of {width}x{height} with rows of {stride} bytes")
         subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", f"bgra:{raw}", path], check=True,
                        timeout=20)
-        return png_picture(path)

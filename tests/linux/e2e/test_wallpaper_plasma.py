@@ -40,7 +40,8 @@ def share(found, wanted):
 def body(path):
     own_namespaces()
     seed = random_seed() - (1 << 31)
-    with Plasma() as plasma:
+    with Plasma(programs=[path]) as plasma:
+        path = plasma.programs[0]
         print(f"Plasma {plasma.version}", flush=True)
         plasma.run("xterm", "-geometry", "80x24+80+80", "-bg", "#00ff00", "-e", "cat")
         frames = FrameLog(os.path.join(plasma.folder, "frames"))
@@ -50,7 +51,7 @@ def body(path):
         plasma.activate_desktop()
         # It goes on drawing over the active desktop window, and what shows is its latest frame.
         frames.wait_for(frames.count() + 10)
-        picture = plasma.screenshot(os.path.join(os.getcwd(), f"wallpaper-plasma-{plasma.version}.png"))
+        picture = plasma.screenshot(f"wallpaper-plasma-{plasma.version}.png")
         check(wallpaper.poll() is None, f"the wallpaper ended with status {wallpaper.returncode}\n{plasma.logs()}")
         windows = plasma.windows()
     window = next(w for w in windows if w["class"].lower() == "xterm")
