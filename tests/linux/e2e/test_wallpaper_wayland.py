@@ -218,7 +218,9 @@ def second_wallpaper_refused(path, folder):
     with Sway(OUTPUTS) as sway, wallpaper(path, sway, folder) as plants:
         plants.log.wait_for(10)
         run = subprocess.run([path, "--wallpaper"], env=sway.env, capture_output=True, text=True, timeout=20)
-        one_line(run, 2, "another wallpaper already shows on HEADLESS-1, HEADLESS-2")
+        one_line(run, 2, "another wallpaper already shows on HEADLESS-")
+        # In the order the compositor announced them, which varies.
+        check(all(name in run.stderr for name, *_ in OUTPUTS), f"not every output named: {run.stderr}")
         check(plants.process.poll() is None, "the first wallpaper ended")
         ended(plants)
 
