@@ -50,11 +50,12 @@ WindowOptions::Layer LayerFor(WindowOptions::Layer asked)
     if (asked != Layer::Automatic) {
         return asked;
     }
-    const bool plasmaSession =
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE", Qt::CaseInsensitive);
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE", Qt::CaseInsensitive)) {
+        return Layer::Bottom; // the session says so: no need to ask the bus
+    }
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     const bool plasmaRuns = bus != nullptr && bus->isServiceRegistered(QStringLiteral("org.kde.plasmashell"));
-    return plasmaSession || plasmaRuns ? Layer::Bottom : Layer::Background;
+    return plasmaRuns ? Layer::Bottom : Layer::Background;
 }
 
 // The plants over libwayland alone, in this thread's event loop beside the

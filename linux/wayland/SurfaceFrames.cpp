@@ -105,8 +105,7 @@ bool SurfaceFrames::Show(const BackBuffer& picture, std::span<const PixelRect> a
     if (memory == nullptr || picture.Width() != m_width || picture.Height() != m_height) {
         return true; // outgrown, or not in shared memory: nothing to show
     }
-    static const wl_buffer_listener kReleased{&SurfaceFrames::OnReleased};
-    wl_buffer* buffer = memory->Buffer(picture.Width(), picture.Height(), picture.Stride(), kReleased, this);
+    wl_buffer* buffer = BufferOf(*memory, picture);
     if (buffer == nullptr) {
         return true;
     }
@@ -201,14 +200,19 @@ SurfaceFrames::StandIn* SurfaceFrames::ReleasedStandIn(const BackBuffer& picture
     if (!memory) {
         return nullptr;
     }
-    static const wl_buffer_listener kReleased{&SurfaceFrames::OnReleased};
-    wl_buffer* buffer = memory->Buffer(picture.Width(), picture.Height(), picture.Stride(), kReleased, this);
+    wl_buffer* buffer = BufferOf(*memory, picture);
     if (buffer == nullptr) {
         return nullptr;
     }
     // A new stand-in lacks all of the picture: its tiles start touched.
     return &m_standIns.emplace_back(StandIn{std::move(memory), buffer, picture.Width(), picture.Height(),
                                             picture.Stride(), false, ChangeMap(picture.Width(), picture.Height())});
+}
+
+wl_buffer* SurfaceFrames::BufferOf(ShmPicture& memory, const BackBuffer& picture)
+{
+    static const wl_buffer_listener kReleased{&SurfaceFrames::OnReleased};
+    return memory.Buffer(picture.Width(), picture.Height(), picture.Stride(), kReleased, this);
 }
 
 void SurfaceFrames::PutUp(const BackBuffer& picture, StandIn& standIn)

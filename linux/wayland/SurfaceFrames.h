@@ -89,6 +89,8 @@ private:
     // A released stand-in, made while there are fewer than two; null when
     // there is none to be had.
     [[nodiscard]] StandIn* ReleasedStandIn(const BackBuffer& picture);
+    // The buffer of `picture`'s layout over `memory`, its releases told here.
+    [[nodiscard]] wl_buffer* BufferOf(ShmPicture& memory, const BackBuffer& picture);
     // Puts `standIn`, brought up to date with `picture`, on the surface.
     void PutUp(const BackBuffer& picture, StandIn& standIn);
 
