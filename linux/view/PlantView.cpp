@@ -85,17 +85,37 @@ bool PlantView::IsOnScreen() const
     return isVisible() && !window()->isMinimized() && handle != nullptr && handle->isExposed();
 }
 
+bool PlantView::event(QEvent* event)
+{
+    // On a monitor of another scale the view keeps its size, and the
+    // picture follows it in device pixels.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    const bool rescaled = event->type() == QEvent::DevicePixelRatioChange;
+#else
+    const bool rescaled = event->type() == QEvent::ScreenChangeInternal;
+#endif
+    if (rescaled && DeviceSize() != m_deviceSize) {
+        SizeBufferToView();
+    }
+    return QFrame::event(event);
+}
+
 void PlantView::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     SizeBufferToView();
 }
 
-void PlantView::SizeBufferToView()
+QSize PlantView::DeviceSize() const
 {
     const qreal ratio = devicePixelRatioF();
     const QSize size = contentsRect().size();
-    m_deviceSize = QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    return {qCeil(size.width() * ratio), qCeil(size.height() * ratio)};
+}
+
+void PlantView::SizeBufferToView()
+{
+    m_deviceSize = DeviceSize();
     if (m_presenter) {
         m_presenter->Resize(contentsRect(), m_deviceSize);
     }

@@ -48,6 +48,7 @@ public:
     [[nodiscard]] QImage Snapshot() const;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -71,6 +72,8 @@ private:
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(m_animator.Period());
     }
+    // The view's inside in device pixels, as the picture must be.
+    [[nodiscard]] QSize DeviceSize() const;
     void SizeBufferToView();
     [[nodiscard]] bool IsOnScreen() const;
     void PaintEdge(const QRegion& area);

@@ -121,8 +121,9 @@ void SubsurfacePresenter::Resize(const QRect& contents, QSize pictureSize)
         m_frames.Unmap();
     }
     m_pictureSize = pictureSize;
-    QWindow* window = m_view != nullptr ? m_view->window()->windowHandle() : nullptr;
-    const double scale = window != nullptr ? QtWaylandHandles::SurfaceScale(*window) : 1.0;
+    // The scale the picture was sized by, which the surface's own may have
+    // left already: the view's, until it follows.
+    const double scale = m_view != nullptr ? m_view->devicePixelRatioF() : 1.0;
     m_frames.SetSize(pictureSize.width(), pictureSize.height(), static_cast<std::int32_t>(scale));
     if (m_subsurface != nullptr) {
         Place();

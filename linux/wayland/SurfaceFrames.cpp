@@ -166,8 +166,10 @@ void SurfaceFrames::AwaitShown(const std::stop_token& stop) noexcept
         // Still read where it lies: a copy takes its place on the surface,
         // and the compositor lets go of it. The copy shows the same, but a
         // commit without damage may keep the old buffer (wlroots does):
-        // one pixel of it asks for the new one.
-        if (StandIn* standIn = ReleasedStandIn(*m_held)) {
+        // one pixel of it asks for the new one. A picture of a size the
+        // surface no longer takes was taken off it, and stays off.
+        const bool current = m_held->Width() == m_width && m_held->Height() == m_height;
+        if (StandIn* standIn = current ? ReleasedStandIn(*m_held) : nullptr) {
             PutUp(*m_held, *standIn);
             wl_surface_damage_buffer(m_surface, 0, 0, 1, 1);
             wl_surface_commit(m_surface);

@@ -103,8 +103,8 @@ def full_screen_window_rests_the_plant(path, render, folder):
             check(plants.log.resting(seconds=1.5), "the plant draws on under a full-screen window")
             rested = plants.log.count()
         finally:
-            window.terminate()
-            window.wait(timeout=10)
+            window.process.terminate()
+            window.wait_exit(timeout=10)
         plants.log.wait_for(rested + 10, timeout=10)
         frame = shows_frame(sway, name, plants.log.count, rendered(render, folder, seed, f"{width}x{height}"))
         check(frame is not None, f"after the rest {name} shows none of the frames around {plants.log.count()}: "
@@ -114,14 +114,16 @@ def full_screen_window_rests_the_plant(path, render, folder):
 
 def full_screen_window(sway, path, output):
     """The Qt window, made full screen by sway on `output`."""
-    window = subprocess.Popen([path], env=dict(sway.env, QT_QPA_PLATFORM="wayland"), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    window = Program(sway, path, env={"QT_QPA_PLATFORM": "wayland"})
+    pid = window.process.pid
     deadline = time.monotonic() + 10
-    while f'"pid": {window.pid},' not in sway.msg("-t", "get_tree"):
-        check(window.poll() is None and time.monotonic() < deadline, f"the window for {output} did not come")
+    while f'"pid": {pid},' not in sway.msg("-t", "get_tree"):
+        status = window.process.poll()
+        check(status is None and time.monotonic() < deadline,
+              f"the window for {output} did not come (status {status})\n{window.errors()}")
         time.sleep(0.05)
-    sway.msg(f"[pid={window.pid}]", "move", "to", "output", output)
-    sway.msg(f"[pid={window.pid}]", "fullscreen", "enable")
+    sway.msg(f"[pid={pid}]", "move", "to", "output", output)
+    sway.msg(f"[pid={pid}]", "fullscreen", "enable")
     time.sleep(0.5)
     return window
 
@@ -143,8 +145,8 @@ def covered_outputs_rest_one_by_one(path, folder):
             check(cpu < 0.3, f"resting plants take {cpu:.2f}% of a core")
         finally:
             for window in windows:
-                window.terminate()
-                window.wait(timeout=10)
+                window.process.terminate()
+                window.wait_exit(timeout=10)
         plants.log.wait_for(plants.log.count() + 20, timeout=5)
         ended(plants)
 

@@ -8,6 +8,7 @@ the direct path, it says nothing: it had it."""
 import os
 import subprocess
 import tempfile
+import time
 
 from sway import Sway
 from weston import Weston
@@ -83,7 +84,34 @@ def shows_a_rendered_frame(path, render, kind, scale, presentation):
         print(f"{kind}, scale {scale}, {presentation}: the {size[0]}x{size[1]} view shows frame {number}")
 
 
+def in_device_pixels(screen, left, top, width, height):
+    """Whether the area has detail finer than two device pixels: a picture
+    drawn at scale 1 and doubled is all blocks of 2x2."""
+    return any(screen.pixel(x, y) != screen.pixel(x + 1, y + 1)
+               for y in range(top, top + height - 1, 2) for x in range(left, left + width - 1, 2))
+
+
+def follows_its_monitors_scale(path):
+    """A window that appears on a monitor of scale 2 beside one of scale 1
+    learns the scale after its first frames: it lives on and draws in the
+    monitor's device pixels. The change may meet a frame on its way, so
+    the window comes up a few times."""
+    outputs = [("HEADLESS-1", 640, 480, 1), ("HEADLESS-2", 1280, 1024, 2)]
+    with Sway(outputs, settings=("focus output HEADLESS-2",)) as sway, tempfile.TemporaryDirectory() as folder:
+        env = {"QT_QPA_PLATFORM": "wayland", "HOME": folder, "XDG_CONFIG_HOME": os.path.join(folder, ".config")}
+        for _ in range(5):
+            log = FrameLog(os.path.join(folder, f"frames-{time.monotonic_ns()}"))
+            with Program(sway, path, env=env, args=("--present", "direct", "--frame-log", log.path)) as program:
+                log.wait_for(40, timeout=20)
+                check(program.process.poll() is None, f"the window ended\n{program.errors()}")
+                screen = sway.screenshot("HEADLESS-2")
+                check(in_device_pixels(screen, *view_area(screen)),
+                      "the view on the monitor of scale 2 is drawn at scale 1")
+    print("a window on a monitor of scale 2 beside one of scale 1 draws in its device pixels")
+
+
 def body(path, render):
+    follows_its_monitors_scale(path)
     for kind in ("weston", "sway"):
         for scale in (1, 2):
             for presentation in ("direct", "qt"):
